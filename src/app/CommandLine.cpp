@@ -1,0 +1,37 @@
+#include "app/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdlib>
+
+namespace hr::app {
+
+std::filesystem::path DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "hooprumble";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "hooprumble";
+    return std::filesystem::current_path() / ".hooprumble";
+}
+
+std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out) {
+    CLI::App cli{"Hoop Rumble: one-against-one arcade basketball."};
+    cli.add_flag("--headless", out.headless,
+                 "Run without a window or audio device, on simulated time");
+    cli.add_option("--frames", out.frames, "Run this many frames, then exit")
+        ->check(CLI::NonNegativeNumber);
+    uint64_t seed = 0;
+    auto* seedOpt = cli.add_option("--seed", seed, "Seed of the game's random numbers");
+    std::string dataDir;
+    cli.add_option("--data-dir", dataDir, "Folder of the settings file and the log");
+    cli.add_flag("--offline", out.offline, "Treat the network as unreachable");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e);
+    }
+    if (*seedOpt) out.seed = seed;
+    out.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
+    return std::nullopt;
+}
+
+}  // namespace hr::app

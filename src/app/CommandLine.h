@@ -1,0 +1,24 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace hr::app {
+
+struct AppOptions {
+    bool headless = false;
+    int frames = -1;  // run until quit when negative
+    std::optional<uint64_t> seed;
+    std::filesystem::path dataDir;
+    bool offline = false;
+};
+
+// Parses the command line. Returns an exit code when the program should stop now (--help or
+// a bad option), after printing what it has to say.
+std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out);
+
+// $XDG_DATA_HOME/hooprumble, or ~/.local/share/hooprumble.
+std::filesystem::path DefaultDataDir();
+
+}  // namespace hr::app

@@ -1,0 +1,39 @@
+#include <cstdio>
+
+#include "app/CommandLine.h"
+#include "foundation/EventManagerController.h"
+#include "foundation/PlayerStatsController.h"
+#include "platform/core/DebugLog.h"
+#include "platform/core/Engine.h"
+#include "platform/net/Reachability.h"
+
+using namespace hr;
+
+int main(int argc, char** argv) {
+    app::AppOptions opts;
+    if (auto code = app::ParseCommandLine(argc, argv, opts)) return *code;
+    if (opts.offline) platform::Reachability::ForceOffline(true);
+
+    platform::EngineOptions eo;
+    eo.dataDir = opts.dataDir;
+    if (opts.seed) {
+        eo.seed = *opts.seed;
+        eo.seeded = true;
+    }
+    platform::Engine engine(eo);
+
+    platform::Scene& scene = engine.GetScene();
+    scene.Change("Main");
+    auto& root = scene.CreateObject("EventManager");
+    root.AddComponent<EventManagerController>();
+    root.AddComponent<PlayerStatsController>();
+
+    if (!opts.headless) {
+        // The window arrives with the renderer; until then the loop runs headless.
+        platform::DebugLog("No window support yet: running headless");
+    }
+    int frames = opts.frames >= 0 ? opts.frames : 60 * 10;
+    engine.RunFrames(frames);
+    std::printf("ran %d frames, %.2f s of game time\n", frames, engine.GetTime().GameTime());
+    return 0;
+}

@@ -1,0 +1,29 @@
+#pragma once
+#include "platform/core/Math.h"
+#include "platform/core/Transform.h"
+
+namespace hr {
+
+// Stateless helpers for input, distances, angles, percentages and the choice of looks.
+class Utilities {
+public:
+    Utilities() = delete;
+
+    // The squared stick length, capped at 1: a half-tilted stick gives 0.25.
+    static float GetInputMagnitude(float h, float v);
+    // Faces along the stick direction as seen from the camera; keeps myTransform's rotation
+    // when the stick or the camera's flattened forward is zero.
+    static platform::Quat GetInputRotation(float h, float v,
+                                           const platform::Transform& camTransform,
+                                           const platform::Transform& myTransform);
+    static float CalculateDistance2D(platform::Vec3 pos1, platform::Vec3 pos2);
+    // Degrees in 0 <= a < 360 of the vector's x/y direction; 0 for a (near) zero vector.
+    static float GetAngleFromVectorFloat(platform::Vec3 dir);
+    // Integer percentage rounded toward zero; -1 when there were no tries.
+    static int GetPercentage(int _tryCount, int _successCount);
+    static bool InternetStatus();
+    static void ChangeCharacter(bool _player);
+    static void ChangeBall();
+};
+
+}  // namespace hr

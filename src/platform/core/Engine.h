@@ -1,0 +1,120 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Routine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+
+namespace hr::platform {
+
+class SettingsStore;
+class Engine;
+
+// A platform service the frame loop drives (physics, animation, input, rendering, loading).
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    virtual void Input(Engine&) {}
+    // One fixed step of the service's world, after every OnPhysicsStep; reports follow it.
+    virtual void PhysicsStep(Engine&, float) {}
+    virtual void AnimationUpdate(Engine&, float) {}
+    virtual void Render(Engine&) {}
+    // Last in the frame: a scene load that is ready may activate here.
+    virtual void SceneActivation(Engine&) {}
+};
+
+// Delayed calls of a component's own methods by name, in game time.
+class DelayedCalls {
+public:
+    explicit DelayedCalls(const Time& time) : time_(time) {}
+    void Schedule(Component* owner, std::string name, float delay);
+    void Cancel(const Component* owner, std::string_view name);
+    void CancelAll(const Component* owner);
+    bool IsPending(const Component* owner, std::string_view name) const;
+    size_t Count() const { return pending_.size(); }
+    void Run();
+
+private:
+    struct Pending {
+        Component* owner;
+        std::string name;
+        double at;
+        uint64_t seq;
+    };
+    const Time& time_;
+    std::vector<Pending> pending_;
+    uint64_t seq_ = 0;
+};
+
+struct EngineOptions {
+    // Folder of the settings file and the log; no store when empty.
+    std::filesystem::path dataDir;
+    uint64_t seed = 0;
+    bool seeded = false;
+};
+
+// The frame loop. One Tick runs, in this order:
+//   1. input (systems)
+//   2. OnFirstFrame of components that became active since the last frame
+//   3. physics steps: game time accumulates delta x scale; per 0.02 s of it, OnPhysicsStep of
+//      every component, then each system's PhysicsStep (the Bullet step with its trigger and
+//      contact reports)
+//   4. OnFrame
+//   5. routines, then delayed calls
+//   6. animation update (animation events and state-exit relays)
+//   7. OnAfterFrame
+//   8. render
+//   9. deferred destruction
+//  10. scene change, then scene activation of a ready load
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine the game runs on: the one made last and still alive.
+    static Engine* Current() { return current_; }
+
+    Scene& GetScene() { return scene_; }
+    Time& GetTime() { return time_; }
+    const Time& GetTime() const { return time_; }
+    RoutineRunner& Routines() { return routines_; }
+    DelayedCalls& Calls() { return calls_; }
+    // Null when the engine was made without a data folder.
+    SettingsStore* Settings() { return settings_.get(); }
+    const std::filesystem::path& DataDir() const { return options_.dataDir; }
+
+    void AddSystem(EngineSystem* system) { systems_.push_back(system); }
+    void RemoveSystem(EngineSystem* system);
+
+    void Tick(float realDelta);
+    // Simulated time: frames of 1 / target frame rate, as fast as the machine goes.
+    void RunFrames(int frames);
+
+    // At the end of this frame: destroy every object that is not persistent, then build.
+    void ChangeScene(std::string name, std::function<void(Scene&)> build);
+
+    void RequestQuit() { quit_ = true; }
+    bool QuitRequested() const { return quit_; }
+
+private:
+    static inline Engine* current_ = nullptr;
+    EngineOptions options_;
+    Time time_;
+    RoutineRunner routines_{time_};
+    DelayedCalls calls_{time_};
+    std::unique_ptr<SettingsStore> settings_;
+    Scene scene_{*this};
+    std::vector<EngineSystem*> systems_;
+    std::optional<std::pair<std::string, std::function<void(Scene&)>>> pendingScene_;
+    Engine* previous_ = nullptr;
+    bool quit_ = false;
+};
+
+}  // namespace hr::platform

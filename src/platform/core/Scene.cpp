@@ -1,0 +1,288 @@
+#include "platform/core/Scene.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <unordered_set>
+
+#include "platform/core/Engine.h"
+
+namespace hr::platform {
+
+Scene::~Scene() {
+    DestroyAll();
+}
+
+SceneObject& Scene::NewObject(std::string name) {
+    objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
+    return *objects_.back();
+}
+
+SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
+    SceneObject& o = NewObject(std::move(name));
+    if (parent) o.GetTransform().SetParent(parent, false);
+    return o;
+}
+
+SceneObject& Scene::CloneTree(const SceneObject& src, CloneMap& map,
+                              std::vector<SceneObject*>& made) {
+    SceneObject& copy = NewObject(src.name);
+    made.push_back(&copy);
+    copy.tag = src.tag;
+    copy.layer = src.layer;
+    copy.activeSelf_ = src.activeSelf_;
+    Transform& t = copy.GetTransform();
+    const Transform& st = src.GetTransform();
+    t.localPosition_ = st.localPosition_;
+    t.localRotation_ = st.localRotation_;
+    t.localScale_ = st.localScale_;
+    map.Add(&src, &copy);
+    map.Add(&st, &t);
+    for (auto& c : src.components_) {
+        if (c->destroyed_) continue;
+        if (!c->cloneFn_)
+            throw std::logic_error("Instantiate: a component of " + src.name + " cannot be copied");
+        std::unique_ptr<Component> cc = c->cloneFn_(*c);
+        cc->cloneFn_ = c->cloneFn_;
+        cc->object_ = &copy;
+        map.Add(c.get(), cc.get());
+        copy.components_.push_back(std::move(cc));
+    }
+    for (Transform* child : st.Children()) {
+        if (child->Object().destroyed_) continue;
+        SceneObject& cc = CloneTree(child->Object(), map, made);
+        cc.GetTransform().parent_ = &t;
+        t.children_.push_back(&cc.GetTransform());
+    }
+    return copy;
+}
+
+SceneObject& Scene::Instantiate(const SceneObject& original, Transform* parent) {
+    return InstantiateImpl(original, parent, nullptr);
+}
+
+SceneObject& Scene::Instantiate(const SceneObject& original, Transform* parent, Vec3 position,
+                                Quat rotation) {
+    std::pair<Vec3, Quat> pose{position, rotation};
+    return InstantiateImpl(original, parent, &pose);
+}
+
+SceneObject& Scene::InstantiateImpl(const SceneObject& original, Transform* parent,
+                                    const std::pair<Vec3, Quat>* worldPose) {
+    CloneMap map;
+    std::vector<SceneObject*> made;
+    SceneObject& root = CloneTree(original, map, made);
+    Transform& rt = root.GetTransform();
+    if (parent) {
+        rt.parent_ = parent;
+        parent->children_.push_back(&rt);
+    }
+    // Place the copy and settle its activation flags before any hook runs.
+    if (worldPose) rt.SetPositionAndRotation(worldPose->first, worldPose->second);
+    for (SceneObject* o : made) {
+        Transform* p = o->GetTransform().Parent();
+        o->activeInHierarchy_ = o->activeSelf_ && (!p || p->Object().activeInHierarchy_);
+        o->GetTransform().dirty_ = true;
+    }
+    for (SceneObject* o : made)
+        for (auto& c : o->components_) c->RemapReferences(map);
+    for (SceneObject* o : made)
+        for (auto& c : o->components_) Register(*c);
+    for (SceneObject* o : made) Lifecycle(*o);
+    return root;
+}
+
+void Scene::Lifecycle(SceneObject& o) {
+    if (!o.activeInHierarchy_ || o.destroyed_) return;
+    std::vector<Component*> comps;
+    for (auto& c : o.components_) comps.push_back(c.get());
+    for (Component* c : comps)
+        if (!c->destroyed_) CreateAndActivate(*c);
+}
+
+void Scene::Register(Component& c) {
+    c.order_ = nextOrder_++;
+    components_.push_back(&c);
+}
+
+void Scene::CreateAndActivate(Component& c) {
+    if (!c.created_) {
+        c.created_ = true;
+        c.OnCreate();
+    }
+    if (c.destroyed_ || c.active_ || !c.enabled_ || !c.object_->activeInHierarchy_) return;
+    c.active_ = true;
+    c.OnActivate();
+    if (!c.started_) QueueStart(c);
+}
+
+void Scene::Deactivate(Component& c) {
+    if (c.active_) {
+        c.active_ = false;
+        c.OnDeactivate();
+    }
+    engine_.Routines().StopAll(&c);
+}
+
+void Scene::QueueStart(Component& c) {
+    if (c.startQueued_) return;
+    c.startQueued_ = true;
+    startQueue_.push_back(&c);
+}
+
+void Scene::RunFirstFrames() {
+    std::vector<Component*> queue;
+    queue.swap(startQueue_);
+    for (Component* c : queue) {
+        if (!c) continue;
+        c->startQueued_ = false;
+        if (c->destroyed_ || c->started_) continue;
+        if (!c->active_) continue;  // queued again when it next becomes active
+        c->started_ = true;
+        c->OnFirstFrame();
+    }
+}
+
+void Scene::CallHook(void (Component::*hook)()) {
+    for (size_t i = 0, n = components_.size(); i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->active_ && c->started_ && !c->destroyed_) (c->*hook)();
+    }
+}
+
+void Scene::MarkDestroyed(SceneObject& o) {
+    o.destroyed_ = true;
+    for (auto& c : o.components_) {
+        // Nothing of a destroyed component runs on to the end of the frame.
+        c->destroyed_ = true;
+        engine_.Routines().StopAll(c.get());
+        engine_.Calls().CancelAll(c.get());
+    }
+    for (Transform* t : o.GetTransform().Children()) MarkDestroyed(t->Object());
+}
+
+void Scene::Destroy(SceneObject& o) {
+    if (o.destroyed_) return;
+    MarkDestroyed(o);
+    destroyObjects_.push_back(&o);
+}
+
+void Scene::Destroy(Component& c) {
+    if (c.destroyed_) return;
+    c.destroyed_ = true;
+    engine_.Routines().StopAll(&c);
+    engine_.Calls().CancelAll(&c);
+    destroyComponents_.push_back(&c);
+}
+
+void Scene::MarkPersistent(SceneObject& o) {
+    if (o.GetTransform().Parent()) o.GetTransform().SetParent(nullptr, true);
+    o.persistent_ = true;
+}
+
+SceneObject* Scene::FindObject(std::string_view name, bool includeInactive) const {
+    for (auto& o : objects_)
+        if (!o->destroyed_ && o->name == name && (includeInactive || o->activeInHierarchy_))
+            return o.get();
+    return nullptr;
+}
+
+std::vector<SceneObject*> Scene::Roots() const {
+    std::vector<SceneObject*> out;
+    for (auto& o : objects_)
+        if (!o->GetTransform().Parent() && !o->destroyed_) out.push_back(o.get());
+    return out;
+}
+
+void Scene::DestroyNow(Component& c) {
+    c.destroyed_ = true;
+    if (c.active_) {
+        c.active_ = false;
+        c.OnDeactivate();
+    }
+    if (c.created_) {
+        c.created_ = false;
+        c.OnDestroy();
+    }
+    engine_.Routines().StopAll(&c);
+    engine_.Calls().CancelAll(&c);
+    dead_.insert(&c);
+    auto& list = c.object_->components_;
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& u) { return u.get() == &c; });
+    if (it != list.end()) list.erase(it);
+}
+
+void Scene::DestroyNow(SceneObject& o) {
+    MarkDestroyed(o);
+    // Deactivate and destroy the whole subtree first, then free it children first.
+    std::vector<SceneObject*> subtree;
+    std::vector<SceneObject*> stack{&o};
+    while (!stack.empty()) {
+        SceneObject* s = stack.back();
+        stack.pop_back();
+        subtree.push_back(s);
+        auto& ch = s->GetTransform().Children();
+        for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(&(*it)->Object());
+    }
+    for (SceneObject* s : subtree)
+        for (auto& c : s->components_)
+            if (c->active_) {
+                c->active_ = false;
+                c->OnDeactivate();
+            }
+    for (SceneObject* s : subtree)
+        for (auto& c : s->components_)
+            if (c->created_) {
+                c->created_ = false;
+                c->OnDestroy();
+            }
+    for (SceneObject* s : subtree) {
+        for (auto& c : s->components_) {
+            engine_.Routines().StopAll(c.get());
+            engine_.Calls().CancelAll(c.get());
+            dead_.insert(c.get());
+        }
+    }
+    o.GetTransform().DetachFromParent();
+    for (SceneObject* s : subtree) s->GetTransform().children_.clear();
+    std::unordered_set<SceneObject*> gone(subtree.begin(), subtree.end());
+    std::erase_if(objects_,
+                  [&](const std::unique_ptr<SceneObject>& p) { return gone.count(p.get()) != 0; });
+}
+
+void Scene::FlushDestroyed() {
+    while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
+        std::vector<Component*> comps;
+        comps.swap(destroyComponents_);
+        for (Component* c : comps) DestroyNow(*c);
+        std::vector<SceneObject*> objs;
+        objs.swap(destroyObjects_);
+        // A child may be queued after its parent went already.
+        for (SceneObject* o : objs) {
+            bool alive = std::any_of(objects_.begin(), objects_.end(),
+                                     [&](auto& p) { return p.get() == o; });
+            if (alive) DestroyNow(*o);
+        }
+    }
+    // Freed components leave the hook lists only here, where no hook is iterating them.
+    if (!dead_.empty()) {
+        auto isDead = [&](Component* c) { return dead_.count(c) != 0; };
+        std::erase_if(components_, isDead);
+        std::erase_if(startQueue_, isDead);
+        dead_.clear();
+    }
+}
+
+void Scene::Change(std::string name) {
+    for (SceneObject* root : Roots())
+        if (!root->persistent_) Destroy(*root);
+    FlushDestroyed();
+    name_ = std::move(name);
+}
+
+void Scene::DestroyAll() {
+    for (SceneObject* root : Roots()) Destroy(*root);
+    // Objects already marked but not yet flushed are roots or children of roots.
+    FlushDestroyed();
+}
+
+}  // namespace hr::platform

@@ -1,0 +1,113 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/core/SceneObject.h"
+
+namespace hr::platform {
+
+class Engine;
+
+// Original-to-copy map of one Instantiate; anything outside the copied tree maps to itself.
+class CloneMap {
+public:
+    template <class T>
+    T* Map(T* original) const {
+        auto it = map_.find(static_cast<const void*>(original));
+        return it == map_.end() ? original : static_cast<T*>(it->second);
+    }
+    template <class T>
+    Ref<T> Map(const Ref<T>& original) const {
+        return Ref<T>(Map(original.Get()));
+    }
+    void Add(const void* original, void* copy) { map_[original] = copy; }
+
+private:
+    std::unordered_map<const void*, void*> map_;
+};
+
+// Owns every scene object. Destruction is deferred to the end of the frame; a scene change
+// destroys everything that is not persistent.
+class Scene {
+public:
+    explicit Scene(Engine& engine) : engine_(engine) {}
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    Engine& GetEngine() const { return engine_; }
+    const std::string& Name() const { return name_; }
+
+    SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
+    // Copies the object and its children with their components; OnCreate then OnActivate of
+    // every active copied component run before this returns. Local values are kept under parent.
+    SceneObject& Instantiate(const SceneObject& original, Transform* parent = nullptr);
+    // The same, placed at a world position and rotation.
+    SceneObject& Instantiate(const SceneObject& original, Transform* parent, Vec3 position,
+                             Quat rotation);
+
+    void Destroy(SceneObject& object);
+    void Destroy(Component& component);
+    // Survives scene changes; a child is made a root first, keeping its world pose.
+    void MarkPersistent(SceneObject& object);
+
+    template <class T>
+    T* Find(bool includeInactive = false) const {
+        for (auto& o : objects_) {
+            if (o->destroyed_ || (!includeInactive && !o->activeInHierarchy_)) continue;
+            if (T* t = o->Get<T>()) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindAll(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (auto& o : objects_) {
+            if (o->destroyed_ || (!includeInactive && !o->activeInHierarchy_)) continue;
+            for (T* t : o->GetAll<T>()) out.push_back(t);
+        }
+        return out;
+    }
+    SceneObject* FindObject(std::string_view name, bool includeInactive = false) const;
+    std::vector<SceneObject*> Roots() const;
+    size_t ObjectCount() const { return objects_.size(); }
+
+    // Engine side.
+    void RunFirstFrames();
+    void CallHook(void (Component::*hook)());
+    void FlushDestroyed();
+    void Change(std::string name);  // destroys what is not persistent, then takes the new name
+    void DestroyAll();
+
+private:
+    friend class SceneObject;
+    friend class Component;
+
+    SceneObject& NewObject(std::string name);
+    SceneObject& InstantiateImpl(const SceneObject& original, Transform* parent,
+                                 const std::pair<Vec3, Quat>* worldPose);
+    SceneObject& CloneTree(const SceneObject& src, CloneMap& map, std::vector<SceneObject*>& made);
+    void Register(Component& c);
+    void CreateAndActivate(Component& c);
+    void Deactivate(Component& c);
+    void QueueStart(Component& c);
+    void MarkDestroyed(SceneObject& o);
+    void DestroyNow(SceneObject& o);
+    void DestroyNow(Component& c);
+    void Lifecycle(SceneObject& o);
+
+    Engine& engine_;
+    std::string name_;
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<Component*> components_;   // creation order
+    std::unordered_set<Component*> dead_;  // freed, still to leave the lists
+    std::vector<Component*> startQueue_;
+    std::vector<SceneObject*> destroyObjects_;
+    std::vector<Component*> destroyComponents_;
+    uint64_t nextOrder_ = 1;
+};
+
+}  // namespace hr::platform

@@ -70,6 +70,25 @@ void Component::Invoke(std::string_view name) {
     DebugLog("No call named " + std::string(name) + " on " + object_->name);
 }
 
+void Component::RegisterMessage(std::string name, std::function<void(int)> fn) {
+    for (auto& [n, f] : messages_)
+        if (n == name) {
+            f = std::move(fn);
+            return;
+        }
+    messages_.emplace_back(std::move(name), std::move(fn));
+}
+
+bool Component::HandleMessage(std::string_view name, int value) {
+    for (auto& [n, f] : messages_)
+        if (n == name) {
+            auto fn = f;
+            fn(value);
+            return true;
+        }
+    return false;
+}
+
 void Component::CallLater(std::string_view name, float delay) {
     if (destroyed_) return;
     GetEngine().Calls().Schedule(this, std::string(name), delay);

@@ -83,6 +83,10 @@ public:
     bool IsCallPending(std::string_view name) const;
     void Invoke(std::string_view name);
 
+    // Messages by name with an int, sent to every component of an object (animation events).
+    void RegisterMessage(std::string name, std::function<void(int)> fn);
+    bool HandleMessage(std::string_view name, int value);
+
 protected:
     // Copies what a template gives; never the engine's bookkeeping.
     Component(const Component& other) : enabled_(other.enabled_) {}
@@ -96,6 +100,7 @@ private:
     LifeToken token_ = std::make_shared<const int>(0);
     std::unique_ptr<Component> (*cloneFn_)(const Component&) = nullptr;
     std::vector<std::pair<std::string, std::function<void()>>> calls_;
+    std::vector<std::pair<std::string, std::function<void(int)>>> messages_;
     uint64_t order_ = 0;  // creation order: the order hooks run in
     bool enabled_ = true;
     bool created_ = false;  // OnCreate ran

@@ -60,6 +60,11 @@ Engine::~Engine() {
     if (!options_.dataDir.empty()) debuglog::CloseFile();
 }
 
+void Engine::AddSystem(EngineSystem* system) {
+    auto later = [](EngineSystem* a, EngineSystem* b) { return a->Order() < b->Order(); };
+    systems_.insert(std::upper_bound(systems_.begin(), systems_.end(), system, later), system);
+}
+
 void Engine::RemoveSystem(EngineSystem* system) {
     std::erase(systems_, system);
 }

@@ -19,9 +19,12 @@ class Engine;
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
+    // Systems that share a phase run in ascending order.
+    virtual int Order() const { return 0; }
     virtual void Input(Engine&) {}
     // One fixed step of the service's world, after every OnPhysicsStep; reports follow it.
     virtual void PhysicsStep(Engine&, float) {}
+    // Navigation agents (order 10) move, then animators (order 20) step.
     virtual void AnimationUpdate(Engine&, float) {}
     virtual void Render(Engine&) {}
     // Last in the frame: a scene load that is ready may activate here.
@@ -66,7 +69,7 @@ struct EngineOptions {
 //      contact reports)
 //   4. OnFrame
 //   5. routines, then delayed calls
-//   6. animation update (animation events and state-exit relays)
+//   6. navigation agents move, then the animation update (animation events, state-exit relays)
 //   7. OnAfterFrame
 //   8. render
 //   9. deferred destruction
@@ -90,8 +93,27 @@ public:
     SettingsStore* Settings() { return settings_.get(); }
     const std::filesystem::path& DataDir() const { return options_.dataDir; }
 
-    void AddSystem(EngineSystem* system) { systems_.push_back(system); }
+    void AddSystem(EngineSystem* system);
     void RemoveSystem(EngineSystem* system);
+
+    // The engine's own service of type T (physics world, animation, navigation), made on first
+    // use with T(Engine&) and driven by the frame loop until the engine goes.
+    template <class T>
+    T& Service() {
+        for (auto& s : ownedServices_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return *t;
+        auto made = std::make_unique<T>(*this);
+        T& ref = *made;
+        ownedServices_.push_back(std::move(made));
+        AddSystem(&ref);
+        return ref;
+    }
+    template <class T>
+    T* FindService() const {
+        for (auto& s : ownedServices_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
 
     void Tick(float realDelta);
     // Simulated time: frames of 1 / target frame rate, as fast as the machine goes.
@@ -110,8 +132,10 @@ private:
     RoutineRunner routines_{time_};
     DelayedCalls calls_{time_};
     std::unique_ptr<SettingsStore> settings_;
+    std::vector<std::unique_ptr<EngineSystem>> ownedServices_;
     Scene scene_{*this};
     std::vector<EngineSystem*> systems_;
+
     std::optional<std::pair<std::string, std::function<void(Scene&)>>> pendingScene_;
     Engine* previous_ = nullptr;
     bool quit_ = false;

@@ -21,6 +21,15 @@ void SceneObject::Attach(std::unique_ptr<Component> c) {
     if (activeInHierarchy_ && !destroyed_) scene_.CreateAndActivate(ref);
 }
 
+bool SceneObject::SendMessage(std::string_view name, int value) {
+    bool handled = false;
+    std::vector<Component*> comps;
+    for (auto& c : components_) comps.push_back(c.get());
+    for (Component* c : comps)
+        if (!c->destroyed_) handled |= c->HandleMessage(name, value);
+    return handled;
+}
+
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;

@@ -88,6 +88,8 @@ public:
     }
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    // Calls the handler registered under name on every live component; false when none had one.
+    bool SendMessage(std::string_view name, int value = 0);
 
 private:
     friend class Scene;

@@ -1,0 +1,66 @@
+#include "platform/physics/Collider.h"
+
+#include "platform/core/Engine.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
+
+namespace hr::platform {
+
+const std::string& Collider::Tag() const {
+    return Object().tag;
+}
+int Collider::Layer() const {
+    return Object().layer;
+}
+
+RigidBody* Collider::AttachedBody() const {
+    for (Transform* t = &Object().GetTransform(); t; t = t->Parent())
+        if (auto* b = t->Object().Get<RigidBody>(); b && b->IsActiveAndEnabled()) return b;
+    return nullptr;
+}
+
+Collider::Applied Collider::Current() const {
+    return {center, Dims(), GetTransform().LossyScale(), isTrigger, friction, bounciness};
+}
+
+Vec3 Collider::WorldCenter() const {
+    return GetTransform().TransformPoint(center);
+}
+
+void Collider::OnActivate() {
+    GetEngine().Service<PhysicsWorld>().AddCollider(*this);
+}
+
+void Collider::OnDeactivate() {
+    if (auto* w = GetEngine().FindService<PhysicsWorld>(); w && registered_)
+        w->RemoveCollider(*this);
+}
+
+void Collider::Changed() {
+    if (!registered_) return;
+    auto& w = GetEngine().Service<PhysicsWorld>();
+    w.RemoveCollider(*this);
+    w.AddCollider(*this);
+}
+
+void Collider::SetTrigger(bool trigger) {
+    isTrigger = trigger;
+    Changed();
+}
+
+void Collider::SetCenter(Vec3 c) {
+    center = c;
+    Changed();
+}
+
+void SphereCollider::SetRadius(float r) {
+    radius = r;
+    Changed();
+}
+
+void BoxCollider::SetSize(Vec3 s) {
+    size = s;
+    Changed();
+}
+
+}  // namespace hr::platform

@@ -1,0 +1,497 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Scene.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsObject.h"
+#include "platform/physics/RigidBody.h"
+
+namespace hr::platform {
+
+struct BulletParts {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+};
+
+namespace {
+
+// The livelier surface decides a bounce, as players expect of a ball on a wooden floor.
+btScalar CombineRestitution(const btCollisionObject* a, const btCollisionObject* b) {
+    return std::max(a->getRestitution(), b->getRestitution());
+}
+btScalar CombineFriction(const btCollisionObject* a, const btCollisionObject* b) {
+    return (a->getFriction() + b->getFriction()) * 0.5f;
+}
+
+float MaxAbs(Vec3 v) {
+    return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
+}
+
+std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, Vec3 scale) {
+    scale = glm::abs(scale);
+    switch (c.GetShape()) {
+        case Collider::Shape::Sphere: {
+            float r = static_cast<const SphereCollider&>(c).radius * MaxAbs(scale);
+            return std::make_unique<btSphereShape>(std::max(r, 1e-4f));
+        }
+        case Collider::Shape::Box: {
+            Vec3 half = static_cast<const BoxCollider&>(c).size * scale * 0.5f;
+            return std::make_unique<btBoxShape>(ToBt(glm::max(half, Vec3(1e-4f))));
+        }
+        case Collider::Shape::Capsule: {
+            auto& cap = static_cast<const CapsuleCollider&>(c);
+            int axis = std::clamp(cap.direction, 0, 2);
+            float along = scale[axis];
+            float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
+            float r = std::max(cap.radius * across, 1e-4f);
+            float h = std::max(cap.height * along - 2.f * r, 0.f);
+            if (axis == 0) return std::make_unique<btCapsuleShapeX>(r, h);
+            if (axis == 2) return std::make_unique<btCapsuleShapeZ>(r, h);
+            return std::make_unique<btCapsuleShape>(r, h);
+        }
+    }
+    return nullptr;
+}
+
+btTransform PoseOf(SceneObject& o) {
+    Transform& t = o.GetTransform();
+    return btTransform(ToBt(t.Rotation()), ToBt(t.Position()));
+}
+
+void AddChild(btCompoundShape& compound, std::vector<std::unique_ptr<btCollisionShape>>& shapes,
+              const Collider& c) {
+    Vec3 scale = c.Object().GetTransform().LossyScale();
+    auto shape = MakeShape(c, scale);
+    btTransform local = btTransform::getIdentity();
+    local.setOrigin(ToBt(c.center * scale));
+    compound.addChildShape(local, shape.get());
+    shapes.push_back(std::move(shape));
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(Engine& engine)
+    : engine_(engine), bullet_(std::make_unique<BulletParts>()) {
+    bullet_->world.setGravity(ToBt(gravity_));
+    gCalculateCombinedRestitutionCallback = &CombineRestitution;
+    gCalculateCombinedFrictionCallback = &CombineFriction;
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Components still registered lose their handles; the scene goes before the services.
+    for (auto& o : objects_) {
+        if (auto* rb = o->Rigid())
+            bullet_->world.removeRigidBody(rb);
+        else
+            bullet_->world.removeCollisionObject(o->object.get());
+    }
+}
+
+PhysicsObject* PhysicsWorld::BodyObject(const RigidBody& b) const {
+    return b.obj_;
+}
+
+void PhysicsWorld::AddStandalone(Collider& c) {
+    auto po = std::make_unique<PhysicsObject>();
+    po->sceneObject = &c.Object();
+    po->collider = &c;
+    po->colliderRef = &c;
+    po->trigger = c.isTrigger;
+    po->compound = std::make_unique<btCompoundShape>();
+    AddChild(*po->compound, po->shapes, c);
+    po->object = std::make_unique<btCollisionObject>();
+    po->object->setCollisionShape(po->compound.get());
+    po->object->setWorldTransform(PoseOf(c.Object()));
+    po->object->setFriction(c.friction);
+    po->object->setRestitution(c.bounciness);
+    po->object->setUserPointer(po.get());
+    po->follows = c.AttachedBody() != nullptr;
+    int flags =
+        po->follows ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    po->object->setCollisionFlags(flags);
+    po->object->setActivationState(DISABLE_DEACTIVATION);
+    po->group = po->follows ? kGroupFollow : kGroupStatic;
+    po->mask =
+        po->follows ? (kGroupStatic | kGroupBody | kGroupFollow) : (kGroupBody | kGroupFollow);
+    bullet_->world.addCollisionObject(po->object.get(), po->group, po->mask);
+    c.own_ = po.get();
+    objects_.push_back(std::move(po));
+}
+
+void PhysicsWorld::RemoveObject(PhysicsObject* o) {
+    if (!o) return;
+    ForgetPairs(o);
+    if (auto* rb = o->Rigid())
+        bullet_->world.removeRigidBody(rb);
+    else
+        bullet_->world.removeCollisionObject(o->object.get());
+    std::erase_if(objects_, [&](auto& p) { return p.get() == o; });
+}
+
+void PhysicsWorld::ForgetPairs(const PhysicsObject* o) {
+    std::erase_if(touching_, [&](auto& kv) { return kv.first.a == o || kv.first.b == o; });
+}
+
+void PhysicsWorld::AddCollider(Collider& c) {
+    c.registered_ = true;
+    c.applied_ = c.Current();
+    colliders_.push_back(&c);
+    RigidBody* own = c.Object().Get<RigidBody>();
+    if (own && own->obj_ && !c.isTrigger) {
+        RebuildBody(*own);
+        return;
+    }
+    AddStandalone(c);
+}
+
+void PhysicsWorld::RemoveCollider(Collider& c) {
+    c.registered_ = false;
+    std::erase(colliders_, &c);
+    if (c.own_) {
+        PhysicsObject* o = c.own_;
+        c.own_ = nullptr;
+        RemoveObject(o);
+        return;
+    }
+    RigidBody* own = c.Object().Get<RigidBody>();
+    if (own && own->obj_) RebuildBody(*own);
+}
+
+void PhysicsWorld::ReaddSubtree(SceneObject& root) {
+    // Colliders below a body change from static to following (or back).
+    std::vector<Collider*> all;
+    root.FindAllInChildren<Collider>(all, false);
+    for (Collider* c : all) {
+        if (!c->own_) continue;
+        RemoveCollider(*c);
+        AddCollider(*c);
+    }
+}
+
+void PhysicsWorld::AddBody(RigidBody& b) {
+    auto po = std::make_unique<PhysicsObject>();
+    po->sceneObject = &b.Object();
+    po->body = &b;
+    b.obj_ = po.get();
+    objects_.push_back(std::move(po));
+    RebuildBody(b);
+    ReaddSubtree(b.Object());
+}
+
+void PhysicsWorld::RemoveBody(RigidBody& b) {
+    PhysicsObject* o = b.obj_;
+    b.obj_ = nullptr;
+    RemoveObject(o);
+    // Its solid colliders now stand on their own.
+    for (Collider* c : b.Object().GetAll<Collider>())
+        if (c->registered_ && !c->own_) AddStandalone(*c);
+    ReaddSubtree(b.Object());
+}
+
+void PhysicsWorld::RebuildBody(RigidBody& b) {
+    PhysicsObject* po = b.obj_;
+    if (!po) return;
+    Vec3 velocity{0.f}, angular{0.f};
+    bool existed = po->object != nullptr;
+    if (existed) {
+        btRigidBody* old = po->Rigid();
+        velocity = FromBt(old->getLinearVelocity());
+        angular = FromBt(old->getAngularVelocity());
+        ForgetPairs(po);
+        bullet_->world.removeRigidBody(old);
+    }
+    po->shapes.clear();
+    po->colliders.clear();
+    po->collider = nullptr;
+    po->colliderRef = nullptr;
+    po->compound = std::make_unique<btCompoundShape>();
+    for (Collider* c : b.Object().GetAll<Collider>()) {
+        if (!c->registered_ || c->isTrigger) continue;
+        if (c->own_) {  // was standing alone: join the body
+            PhysicsObject* alone = c->own_;
+            c->own_ = nullptr;
+            RemoveObject(alone);
+        }
+        AddChild(*po->compound, po->shapes, *c);
+        po->colliders.push_back(c);
+    }
+    if (!po->colliders.empty()) {
+        po->collider = po->colliders.front();
+        po->colliderRef = po->collider;
+    }
+    // A body with no solid collider still falls; it meets nothing.
+    std::unique_ptr<btCollisionShape> placeholder;
+    btCollisionShape* shape = po->compound.get();
+    if (po->colliders.empty()) {
+        placeholder = std::make_unique<btSphereShape>(0.05f);
+        shape = placeholder.get();
+        po->shapes.push_back(std::move(placeholder));
+    }
+    float mass = b.isKinematic ? 0.f : std::max(b.mass, 1e-4f);
+    btVector3 inertia(0, 0, 0);
+    if (mass > 0.f) shape->calculateLocalInertia(mass, inertia);
+    po->motion = std::make_unique<KinematicMotion>();
+    po->motion->target = PoseOf(b.Object());
+    btRigidBody::btRigidBodyConstructionInfo info(mass, b.isKinematic ? po->motion.get() : nullptr,
+                                                  shape, inertia);
+    info.m_startWorldTransform = po->motion->target;
+    auto rb = std::make_unique<btRigidBody>(info);
+    rb->setUserPointer(po);
+    po->object = std::move(rb);
+    po->group = kGroupBody;
+    po->mask = po->colliders.empty() ? 0 : (kGroupStatic | kGroupBody | kGroupFollow);
+    if (po->collider) {
+        po->object->setFriction(po->collider->friction);
+        po->object->setRestitution(po->collider->bounciness);
+    }
+    ApplyBodyFields(b);
+    btRigidBody* body = po->Rigid();
+    bullet_->world.addRigidBody(body, po->group, po->mask);
+    if (!b.isKinematic) {
+        body->setLinearVelocity(ToBt(velocity) * body->getLinearFactor());
+        body->setAngularVelocity(ToBt(angular) * body->getAngularFactor());
+    }
+    Transform& t = b.Object().GetTransform();
+    po->lastPos = t.Position();
+    po->lastRot = t.Rotation();
+}
+
+void PhysicsWorld::ApplyBodyFields(RigidBody& b) {
+    PhysicsObject* po = b.obj_;
+    if (!po || !po->object) return;
+    b.applied_ = b.Current();
+    btRigidBody* rb = po->Rigid();
+    int flags = rb->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (b.isKinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    rb->setCollisionFlags(flags);
+    rb->setActivationState(DISABLE_DEACTIVATION);
+    uint32_t c = b.constraints;
+    rb->setLinearFactor(btVector3(c & kFreezePositionX ? 0 : 1, c & kFreezePositionY ? 0 : 1,
+                                  c & kFreezePositionZ ? 0 : 1));
+    rb->setAngularFactor(btVector3(c & kFreezeRotationX ? 0 : 1, c & kFreezeRotationY ? 0 : 1,
+                                   c & kFreezeRotationZ ? 0 : 1));
+    // Per-second drag as a damping fraction, close to v *= 1 - drag * dt at small steps.
+    rb->setDamping(1.f - std::exp(-std::max(b.drag, 0.f)),
+                   1.f - std::exp(-std::max(b.angularDrag, 0.f)));
+    // Our gravity, not the world's: Bullet resets it on every add otherwise.
+    rb->setFlags(rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    rb->setGravity(b.useGravity && !b.isKinematic ? ToBt(gravity_) : btVector3(0, 0, 0));
+    if (!b.isKinematic) {
+        float mass = std::max(b.mass, 1e-4f);
+        btVector3 inertia(0, 0, 0);
+        rb->getCollisionShape()->calculateLocalInertia(mass, inertia);
+        rb->setMassProps(mass, inertia);
+        rb->updateInertiaTensor();
+        rb->setLinearVelocity(rb->getLinearVelocity() * rb->getLinearFactor());
+        rb->setAngularVelocity(rb->getAngularVelocity() * rb->getAngularFactor());
+    } else {
+        rb->setMassProps(0.f, btVector3(0, 0, 0));
+        rb->setLinearVelocity(btVector3(0, 0, 0));
+        rb->setAngularVelocity(btVector3(0, 0, 0));
+    }
+}
+
+void PhysicsWorld::PickUpEdits() {
+    std::vector<Collider*> edited;
+    for (Collider* c : colliders_)
+        if (c->Current() != c->applied_) edited.push_back(c);
+    for (Collider* c : edited) {
+        RemoveCollider(*c);
+        AddCollider(*c);
+    }
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        RigidBody* b = objects_[i]->body;
+        if (!b || b->Current() == b->applied_) continue;
+        if (b->isKinematic != b->applied_.kinematic)
+            RebuildBody(*b);
+        else
+            ApplyBodyFields(*b);
+    }
+}
+
+void PhysicsWorld::SyncToBullet() {
+    for (auto& op : objects_) {
+        PhysicsObject& o = *op;
+        btTransform pose = PoseOf(*o.sceneObject);
+        Transform& t = o.sceneObject->GetTransform();
+        if (o.body) {
+            btRigidBody* rb = o.Rigid();
+            if (o.body->isKinematic) {
+                o.motion->target = pose;
+            } else if (t.Position() != o.lastPos || t.Rotation() != o.lastRot) {
+                rb->setWorldTransform(pose);
+                rb->setInterpolationWorldTransform(pose);
+            }
+            o.prePos = FromBt(rb->getWorldTransform().getOrigin());
+            o.preRot = FromBt(rb->getWorldTransform().getRotation());
+        } else {
+            o.object->setWorldTransform(pose);
+            o.object->setInterpolationWorldTransform(pose);
+        }
+    }
+}
+
+void PhysicsWorld::SyncFromBullet() {
+    for (auto& op : objects_) {
+        PhysicsObject& o = *op;
+        if (!o.body || o.body->isKinematic) continue;
+        btRigidBody* rb = o.Rigid();
+        btTransform pose = rb->getWorldTransform();
+        uint32_t c = o.body->constraints;
+        if (c & (kFreezePosition | kFreezeRotation)) {
+            // Contact resolution can nudge a frozen axis; hold it exactly.
+            btVector3 p = pose.getOrigin();
+            if (c & kFreezePositionX) p.setX(o.prePos.x);
+            if (c & kFreezePositionY) p.setY(o.prePos.y);
+            if (c & kFreezePositionZ) p.setZ(o.prePos.z);
+            pose.setOrigin(p);
+            if ((c & kFreezeRotation) == kFreezeRotation) pose.setRotation(ToBt(o.preRot));
+            rb->setWorldTransform(pose);
+        }
+        Transform& t = o.sceneObject->GetTransform();
+        t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+        o.lastPos = t.Position();
+        o.lastRot = t.Rotation();
+    }
+}
+
+void PhysicsWorld::PhysicsStep(Engine&, float dt) {
+    PickUpEdits();
+    SyncToBullet();
+    bullet_->world.stepSimulation(dt, 1, dt);
+    SyncFromBullet();
+    Report();
+}
+
+void PhysicsWorld::Report() {
+    struct Pending {
+        enum Kind { Enter, Stay, Leave, Contact } kind;
+        Ref<Collider> self, other;
+        std::vector<ContactPoint> points;  // as seen by self
+        Vec3 relativeVelocity{0.f};
+    };
+    std::vector<Pending> events;
+    std::map<PairKey, PairState> now;
+    btDispatcher& d = bullet_->dispatcher;
+    for (int i = 0, n = d.getNumManifolds(); i < n; ++i) {
+        btPersistentManifold* m = d.getManifoldByIndexInternal(i);
+        auto* a = static_cast<PhysicsObject*>(m->getBody0()->getUserPointer());
+        auto* b = static_cast<PhysicsObject*>(m->getBody1()->getUserPointer());
+        if (!a || !b || !a->collider || !b->collider || m->getNumContacts() == 0) continue;
+        bool flip = b < a;
+        PairKey key{flip ? b : a, flip ? a : b};
+        float closest = 1e9f;
+        for (int k = 0; k < m->getNumContacts(); ++k)
+            closest = std::min(closest, static_cast<float>(m->getContactPoint(k).getDistance()));
+        bool was = touching_.count(key) != 0;
+        // Hysteresis keeps a resting contact from flickering in and out.
+        if (closest > (was ? 0.02f : 0.001f)) continue;
+        bool trigger = a->trigger || b->trigger;
+        if (now.count(key)) continue;
+        now[key] = {trigger};
+        if (trigger) {
+            auto kind = was && touching_[key].trigger ? Pending::Stay : Pending::Enter;
+            events.push_back({kind, a->colliderRef, b->colliderRef, {}, {}});
+            events.push_back({kind, b->colliderRef, a->colliderRef, {}, {}});
+        } else if (!was || touching_[key].trigger) {
+            std::vector<ContactPoint> pa, pb;
+            for (int k = 0; k < m->getNumContacts(); ++k) {
+                const btManifoldPoint& p = m->getContactPoint(k);
+                Vec3 at =
+                    (FromBt(p.getPositionWorldOnA()) + FromBt(p.getPositionWorldOnB())) * 0.5f;
+                Vec3 normal = FromBt(p.m_normalWorldOnB);  // from b toward a
+                pa.push_back({at, normal, p.getDistance()});
+                pb.push_back({at, -normal, p.getDistance()});
+            }
+            Vec3 va = a->body && a->Rigid() ? FromBt(a->Rigid()->getLinearVelocity()) : Vec3(0.f);
+            Vec3 vb = b->body && b->Rigid() ? FromBt(b->Rigid()->getLinearVelocity()) : Vec3(0.f);
+            events.push_back({Pending::Contact, a->colliderRef, b->colliderRef, pa, vb - va});
+            events.push_back({Pending::Contact, b->colliderRef, a->colliderRef, pb, va - vb});
+        }
+    }
+    for (auto& [key, state] : touching_) {
+        if (now.count(key) || !state.trigger) continue;
+        events.push_back({Pending::Leave, key.a->colliderRef, key.b->colliderRef, {}, {}});
+        events.push_back({Pending::Leave, key.b->colliderRef, key.a->colliderRef, {}, {}});
+    }
+    touching_ = std::move(now);
+
+    for (auto& e : events) {
+        Collider* self = e.self.Get();
+        Collider* other = e.other.Get();
+        if (!self || !other || self->IsDestroyed() || other->IsDestroyed()) continue;
+        std::vector<Component*> receivers;
+        for (auto& c : self->Object().Components()) receivers.push_back(c.get());
+        Contact contact;
+        if (e.kind == Pending::Contact) {
+            contact.other = other;
+            contact.otherBody = other->AttachedBody();
+            contact.otherTag = other->Tag();
+            contact.points = e.points;
+            contact.relativeVelocity = e.relativeVelocity;
+        }
+        for (Component* r : receivers) {
+            if (r->IsDestroyed() || !e.self || !e.other) continue;
+            switch (e.kind) {
+                case Pending::Enter:
+                    r->OnTriggerEnter(*other);
+                    break;
+                case Pending::Stay:
+                    r->OnTriggerStay(*other);
+                    break;
+                case Pending::Leave:
+                    r->OnTriggerLeave(*other);
+                    break;
+                case Pending::Contact:
+                    r->OnContact(contact);
+                    break;
+            }
+        }
+    }
+}
+
+namespace {
+struct LayerRay : btCollisionWorld::ClosestRayResultCallback {
+    uint32_t layers;
+    bool triggers;
+    LayerRay(const btVector3& from, const btVector3& to, uint32_t l, bool t)
+        : ClosestRayResultCallback(from, to), layers(l), triggers(t) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        auto* po = static_cast<PhysicsObject*>(obj->getUserPointer());
+        if (!po || !po->collider || po->mask == 0) return false;
+        if (po->trigger && !triggers) return false;
+        int layer = po->collider->Layer();
+        return layer >= 0 && layer < 32 && (layers & (1u << layer)) != 0;
+    }
+};
+}  // namespace
+
+bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask,
+                           RaycastHit* hit, bool hitTriggers) {
+    float len = glm::length(direction);
+    if (len <= 1e-6f || maxDistance <= 0.f) return false;
+    PickUpEdits();
+    SyncToBullet();
+    bullet_->world.updateAabbs();
+    Vec3 to = origin + direction / len * maxDistance;
+    LayerRay ray(ToBt(origin), ToBt(to), layerMask, hitTriggers);
+    bullet_->world.rayTest(ray.m_rayFromWorld, ray.m_rayToWorld, ray);
+    if (!ray.hasHit()) return false;
+    if (hit) {
+        auto* po = static_cast<PhysicsObject*>(ray.m_collisionObject->getUserPointer());
+        hit->point = FromBt(ray.m_hitPointWorld);
+        hit->normal = FromBt(ray.m_hitNormalWorld);
+        hit->distance = ray.m_closestHitFraction * maxDistance;
+        hit->collider = po->collider;
+    }
+    return true;
+}
+
+}  // namespace hr::platform

@@ -1,0 +1,74 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/physics/Contact.h"
+
+class btCollisionObject;
+
+namespace hr::platform {
+
+class Collider;
+class RigidBody;
+struct PhysicsObject;
+struct BulletParts;
+
+// The rigid-body world: gravity (0, -9.81, 0), one Bullet step per fixed step, then the trigger
+// enter/stay/leave and contact reports of that step.
+class PhysicsWorld : public EngineSystem {
+public:
+    static constexpr uint32_t kAllLayers = 0xffffffffu;
+
+    explicit PhysicsWorld(Engine& engine);
+    ~PhysicsWorld() override;
+
+    int Order() const override { return 0; }
+    void PhysicsStep(Engine&, float dt) override;
+
+    // The first collider hit along the ray whose object's layer is in the mask.
+    bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask,
+                 RaycastHit* hit = nullptr, bool hitTriggers = true);
+    Vec3 Gravity() const { return gravity_; }
+    size_t ObjectCount() const { return objects_.size(); }
+
+    // Component side.
+    void AddCollider(Collider& c);
+    void RemoveCollider(Collider& c);
+    void AddBody(RigidBody& b);
+    void RemoveBody(RigidBody& b);
+    void RebuildBody(RigidBody& b);
+    void ApplyBodyFields(RigidBody& b);
+    PhysicsObject* BodyObject(const RigidBody& b) const;
+
+private:
+    struct PairKey {
+        const PhysicsObject* a;
+        const PhysicsObject* b;
+        auto operator<=>(const PairKey&) const = default;
+    };
+    struct PairState {
+        bool trigger;
+    };
+
+    void AddStandalone(Collider& c);
+    void RemoveObject(PhysicsObject* o);
+    void ReaddSubtree(SceneObject& root);
+    void PickUpEdits();
+    void SyncToBullet();
+    void SyncFromBullet();
+    void Report();
+    void ForgetPairs(const PhysicsObject* o);
+
+    Engine& engine_;
+    std::unique_ptr<BulletParts> bullet_;
+    std::vector<std::unique_ptr<PhysicsObject>> objects_;
+    std::vector<Collider*> colliders_;  // registered, to notice edited fields
+    std::map<PairKey, PairState> touching_;
+    Vec3 gravity_{0.f, -9.81f, 0.f};
+};
+
+}  // namespace hr::platform

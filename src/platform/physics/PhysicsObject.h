@@ -45,7 +45,7 @@ struct KinematicMotion : btMotionState {
 // standing on its own (static, or following a moving object, or any trigger).
 struct PhysicsObject {
     std::unique_ptr<btCollisionObject> object;
-    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btCompoundShape> compound;  // only when the shape needs one
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::unique_ptr<KinematicMotion> motion;
     SceneObject* sceneObject = nullptr;

@@ -63,14 +63,29 @@ btTransform PoseOf(SceneObject& o) {
     return btTransform(ToBt(t.Rotation()), ToBt(t.Position()));
 }
 
-void AddChild(btCompoundShape& compound, std::vector<std::unique_ptr<btCollisionShape>>& shapes,
-              const Collider& c) {
-    Vec3 scale = c.Object().GetTransform().LossyScale();
-    auto shape = MakeShape(c, scale);
-    btTransform local = btTransform::getIdentity();
-    local.setOrigin(ToBt(c.center * scale));
-    compound.addChildShape(local, shape.get());
-    shapes.push_back(std::move(shape));
+// The shape Bullet sees for these colliders: the bare shape when one collider sits at the
+// object's origin (Bullet has fast pair tests for those), a compound otherwise.
+btCollisionShape* BuildShape(const std::vector<const Collider*>& colliders,
+                             std::unique_ptr<btCompoundShape>& compound,
+                             std::vector<std::unique_ptr<btCollisionShape>>& shapes) {
+    compound.reset();
+    shapes.clear();
+    if (colliders.empty()) return nullptr;
+    if (colliders.size() == 1 && colliders[0]->center == Vec3(0.f)) {
+        const Collider& c = *colliders[0];
+        shapes.push_back(MakeShape(c, c.Object().GetTransform().LossyScale()));
+        return shapes.back().get();
+    }
+    compound = std::make_unique<btCompoundShape>();
+    for (const Collider* c : colliders) {
+        Vec3 scale = c->Object().GetTransform().LossyScale();
+        auto shape = MakeShape(*c, scale);
+        btTransform local = btTransform::getIdentity();
+        local.setOrigin(ToBt(c->center * scale));
+        compound->addChildShape(local, shape.get());
+        shapes.push_back(std::move(shape));
+    }
+    return compound.get();
 }
 
 }  // namespace
@@ -102,10 +117,9 @@ void PhysicsWorld::AddStandalone(Collider& c) {
     po->collider = &c;
     po->colliderRef = &c;
     po->trigger = c.isTrigger;
-    po->compound = std::make_unique<btCompoundShape>();
-    AddChild(*po->compound, po->shapes, c);
+    btCollisionShape* shape = BuildShape({&c}, po->compound, po->shapes);
     po->object = std::make_unique<btCollisionObject>();
-    po->object->setCollisionShape(po->compound.get());
+    po->object->setCollisionShape(shape);
     po->object->setWorldTransform(PoseOf(c.Object()));
     po->object->setFriction(c.friction);
     po->object->setRestitution(c.bounciness);
@@ -206,11 +220,9 @@ void PhysicsWorld::RebuildBody(RigidBody& b) {
         ForgetPairs(po);
         bullet_->world.removeRigidBody(old);
     }
-    po->shapes.clear();
     po->colliders.clear();
     po->collider = nullptr;
     po->colliderRef = nullptr;
-    po->compound = std::make_unique<btCompoundShape>();
     for (Collider* c : b.Object().GetAll<Collider>()) {
         if (!c->registered_ || c->isTrigger) continue;
         if (c->own_) {  // was standing alone: join the body
@@ -218,20 +230,18 @@ void PhysicsWorld::RebuildBody(RigidBody& b) {
             c->own_ = nullptr;
             RemoveObject(alone);
         }
-        AddChild(*po->compound, po->shapes, *c);
         po->colliders.push_back(c);
     }
+    btCollisionShape* shape =
+        BuildShape({po->colliders.begin(), po->colliders.end()}, po->compound, po->shapes);
     if (!po->colliders.empty()) {
         po->collider = po->colliders.front();
         po->colliderRef = po->collider;
     }
     // A body with no solid collider still falls; it meets nothing.
-    std::unique_ptr<btCollisionShape> placeholder;
-    btCollisionShape* shape = po->compound.get();
-    if (po->colliders.empty()) {
-        placeholder = std::make_unique<btSphereShape>(0.05f);
-        shape = placeholder.get();
-        po->shapes.push_back(std::move(placeholder));
+    if (!shape) {
+        po->shapes.push_back(std::make_unique<btSphereShape>(0.05f));
+        shape = po->shapes.back().get();
     }
     float mass = b.isKinematic ? 0.f : std::max(b.mass, 1e-4f);
     btVector3 inertia(0, 0, 0);

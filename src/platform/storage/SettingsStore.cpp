@@ -75,8 +75,10 @@ void SettingsStore::Load() {
             auto first = line.find_first_not_of(" \t\r");
             if (first == std::string::npos || line[first] != '"') continue;
             auto last = line.find_last_not_of(" \t\r,");
-            json one =
-                json::parse("{" + line.substr(first, last - first + 1) + "}", nullptr, false);
+            std::string wrapped = "{";
+            wrapped.append(line, first, last - first + 1);
+            wrapped += '}';
+            json one = json::parse(wrapped, nullptr, false);
             if (one.is_discarded() || !one.is_object() || one.size() != 1) continue;
             Accept(values_, one.begin().key(), one.begin().value());
         }

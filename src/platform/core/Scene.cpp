@@ -14,7 +14,56 @@ Scene::~Scene() {
 
 SceneObject& Scene::NewObject(std::string name) {
     objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
-    return *objects_.back();
+    SceneObject& o = *objects_.back();
+    if (!builds_.empty()) {
+        o.underConstruction_ = true;
+        builds_.back().push_back(&o);
+    }
+    return o;
+}
+
+void Scene::BeginBuild() {
+    builds_.emplace_back();
+}
+
+void Scene::EndBuild() {
+    if (builds_.empty()) return;
+    std::vector<SceneObject*> made = std::move(builds_.back());
+    builds_.pop_back();
+    if (!builds_.empty()) {
+        // Inside an outer build: the outer one runs the hooks.
+        for (SceneObject* o : made) builds_.back().push_back(o);
+        return;
+    }
+    for (SceneObject* o : made) o->underConstruction_ = false;
+    for (SceneObject* o : made) {  // parents come before their children
+        Transform* p = o->GetTransform().Parent();
+        o->activeInHierarchy_ = o->activeSelf_ && (!p || p->Object().activeInHierarchy_);
+    }
+    for (SceneObject* o : made) Lifecycle(*o);
+}
+
+void Scene::AbortBuild() {
+    if (builds_.empty()) return;
+    std::vector<SceneObject*> made = std::move(builds_.back());
+    builds_.pop_back();
+    for (auto it = made.rbegin(); it != made.rend(); ++it) {
+        SceneObject* o = *it;
+        for (auto& c : o->components_) {
+            c->destroyed_ = true;
+            dead_.insert(c.get());
+        }
+        o->GetTransform().DetachFromParent();
+        for (Transform* ch : o->GetTransform().children_) ch->parent_ = nullptr;
+        o->GetTransform().children_.clear();
+    }
+    std::unordered_set<SceneObject*> gone(made.begin(), made.end());
+    std::erase_if(objects_,
+                  [&](const std::unique_ptr<SceneObject>& p) { return gone.count(p.get()) != 0; });
+    auto isDead = [&](Component* c) { return dead_.count(c) != 0; };
+    std::erase_if(components_, isDead);
+    std::erase_if(startQueue_, isDead);
+    dead_.clear();
 }
 
 SceneObject& Scene::CreateObject(std::string name, Transform* parent) {

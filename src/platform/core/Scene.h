@@ -49,6 +49,14 @@ public:
     SceneObject& Instantiate(const SceneObject& original, Transform* parent, Vec3 position,
                              Quat rotation);
 
+    // Objects made between BeginBuild and EndBuild get their hooks only at EndBuild, after all of
+    // them exist (so references between them can be set first). Builds nest.
+    void BeginBuild();
+    void EndBuild();
+    // Throws everything made since the matching BeginBuild away, without hooks.
+    void AbortBuild();
+    bool Building() const { return !builds_.empty(); }
+
     void Destroy(SceneObject& object);
     void Destroy(Component& component);
     // Survives scene changes; a child is made a root first, keeping its world pose.
@@ -105,6 +113,7 @@ private:
     std::vector<Component*> components_;   // creation order
     std::unordered_set<Component*> dead_;  // freed, still to leave the lists
     std::vector<Component*> startQueue_;
+    std::vector<std::vector<SceneObject*>> builds_;
     std::vector<SceneObject*> destroyObjects_;
     std::vector<Component*> destroyComponents_;
     uint64_t nextOrder_ = 1;

@@ -18,7 +18,7 @@ void SceneObject::Attach(std::unique_ptr<Component> c) {
     ref.object_ = this;
     components_.push_back(std::move(c));
     scene_.Register(ref);
-    if (activeInHierarchy_ && !destroyed_) scene_.CreateAndActivate(ref);
+    if (activeInHierarchy_ && !destroyed_ && !underConstruction_) scene_.CreateAndActivate(ref);
 }
 
 bool SceneObject::SendMessage(std::string_view name, int value) {
@@ -37,6 +37,7 @@ void SceneObject::SetActive(bool active) {
 }
 
 void SceneObject::RefreshActivation() {
+    if (underConstruction_) return;  // settled when the build ends
     Transform* parent = transform_.Parent();
     bool now = activeSelf_ && (!parent || parent->Object().activeInHierarchy_);
     if (now == activeInHierarchy_) return;

@@ -108,6 +108,7 @@ private:
     bool activeInHierarchy_ = true;
     bool persistent_ = false;
     bool destroyed_ = false;
+    bool underConstruction_ = false;  // made by a build: no hooks until it ends
 };
 
 template <class T>

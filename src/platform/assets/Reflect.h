@@ -1,0 +1,396 @@
+#pragma once
+// Field bindings: how JSON values from templates, scenes and data assets become C++ fields.
+// A type's fields are registered once by name; decoding checks every value and reports the
+// file and field path of anything it cannot use.
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <limits>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/AssetError.h"
+#include "platform/core/Color.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+
+namespace hr::platform {
+
+using Json = nlohmann::json;
+
+// Where a value comes from, and the references still to resolve once every object exists.
+class DecodeContext {
+public:
+    DecodeContext(std::string file, std::function<SceneObject*(std::string_view)> resolve)
+        : file_(std::move(file)), resolve_(std::move(resolve)) {}
+
+    const std::string& File() const { return file_; }
+    const std::string& Path() const { return path_; }
+    [[noreturn]] void Fail(const std::string& what) const { throw AssetError(file_, path_, what); }
+
+    // Appends ".name" or "[i]" to the field path for the duration of a scope.
+    class Scope {
+    public:
+        Scope(DecodeContext& c, const std::string& part) : c_(c), len_(c.path_.size()) {
+            if (!part.empty() && part[0] != '[' && !c.path_.empty()) c.path_ += '.';
+            c.path_ += part;
+        }
+        ~Scope() { c_.path_.resize(len_); }
+
+    private:
+        DecodeContext& c_;
+        size_t len_;
+    };
+
+    // A reference by path is settled after the whole tree is built.
+    void Defer(std::function<void(DecodeContext&)> fixup) {
+        fixups_.push_back({path_, std::move(fixup)});
+    }
+    void RunFixups();
+    SceneObject* Resolve(std::string_view path) const {
+        return resolve_ ? resolve_(path) : nullptr;
+    }
+    bool CanResolve() const { return static_cast<bool>(resolve_); }
+
+private:
+    std::string file_;
+    std::string path_;
+    std::function<SceneObject*(std::string_view)> resolve_;
+    std::vector<std::pair<std::string, std::function<void(DecodeContext&)>>> fixups_;
+};
+
+std::string JsonKind(const Json& j);  // "a number", "a string", ... for messages
+
+// Enumerations by name.
+template <class E>
+struct EnumNames {
+    static inline std::vector<std::pair<std::string, E>> names;
+};
+template <class E>
+void RegisterEnum(std::vector<std::pair<std::string, E>> names) {
+    EnumNames<E>::names = std::move(names);
+}
+
+// Assets referenced by name (curves, controllers, templates, data assets).
+template <class A>
+struct AssetLoader {
+    static inline std::function<std::shared_ptr<const A>(const std::string& name)> load;
+};
+
+template <class T>
+struct StructFields;
+
+// The fallback: a record whose fields were registered with RegisterStruct.
+template <class T, class = void>
+struct Codec;
+
+template <class T>
+void Decode(const Json& j, T& out, DecodeContext& c) {
+    Codec<T>::Decode(j, out, c);
+}
+
+template <class T>
+struct Codec<T, std::enable_if_t<std::is_same_v<T, bool>>> {
+    static void Decode(const Json& j, T& out, DecodeContext& c) {
+        if (!j.is_boolean()) c.Fail("expected true or false, got " + JsonKind(j));
+        out = j.get<bool>();
+    }
+};
+
+template <class T>
+struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+    static void Decode(const Json& j, T& out, DecodeContext& c) {
+        if (j.is_number_float()) {
+            double d = j.get<double>();
+            if (d != static_cast<double>(static_cast<long long>(d)))
+                c.Fail("expected a whole number, got " + j.dump());
+        } else if (!j.is_number_integer()) {
+            c.Fail("expected a whole number, got " + JsonKind(j));
+        }
+        long long v =
+            j.is_number_float() ? static_cast<long long>(j.get<double>()) : j.get<long long>();
+        if (v < static_cast<long long>(std::numeric_limits<T>::min()) ||
+            v > static_cast<long long>(std::numeric_limits<T>::max()))
+            c.Fail("number out of range: " + j.dump());
+        out = static_cast<T>(v);
+    }
+};
+
+template <>
+struct Codec<float> {
+    static void Decode(const Json& j, float& out, DecodeContext& c);
+};
+
+template <>
+struct Codec<std::string> {
+    static void Decode(const Json& j, std::string& out, DecodeContext& c) {
+        if (!j.is_string()) c.Fail("expected a string, got " + JsonKind(j));
+        out = j.get<std::string>();
+    }
+};
+
+template <>
+struct Codec<Vec2> {
+    static void Decode(const Json& j, Vec2& out, DecodeContext& c);
+};
+template <>
+struct Codec<Vec3> {
+    static void Decode(const Json& j, Vec3& out, DecodeContext& c);
+};
+template <>
+struct Codec<Vec4> {
+    static void Decode(const Json& j, Vec4& out, DecodeContext& c);
+};
+// Rotations are written as Euler angles in degrees.
+template <>
+struct Codec<Quat> {
+    static void Decode(const Json& j, Quat& out, DecodeContext& c);
+};
+// "#rrggbb", "#rrggbbaa" or [r, g, b(, a)] in 0..1.
+template <>
+struct Codec<Color> {
+    static void Decode(const Json& j, Color& out, DecodeContext& c);
+};
+
+template <class E>
+struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static void Decode(const Json& j, E& out, DecodeContext& c) {
+        if (!j.is_string()) c.Fail("expected a name, got " + JsonKind(j));
+        const std::string& name = j.get_ref<const std::string&>();
+        for (auto& [n, v] : EnumNames<E>::names)
+            if (n == name) {
+                out = v;
+                return;
+            }
+        std::string known;
+        for (auto& [n, v] : EnumNames<E>::names) known += (known.empty() ? "" : ", ") + n;
+        c.Fail("unknown name \"" + name + "\" (one of: " + known + ")");
+    }
+};
+
+template <class T>
+struct Codec<std::vector<T>> {
+    static void Decode(const Json& j, std::vector<T>& out, DecodeContext& c) {
+        if (!j.is_array()) c.Fail("expected a list, got " + JsonKind(j));
+        out.clear();
+        out.resize(j.size());  // sized once: deferred references point into it
+        for (size_t i = 0; i < j.size(); ++i) {
+            DecodeContext::Scope s(c, "[" + std::to_string(i) + "]");
+            Codec<T>::Decode(j[i], out[i], c);
+        }
+    }
+};
+
+template <class T, size_t N>
+struct Codec<std::array<T, N>> {
+    static void Decode(const Json& j, std::array<T, N>& out, DecodeContext& c) {
+        if (!j.is_array() || j.size() != N)
+            c.Fail("expected a list of " + std::to_string(N) + ", got " + JsonKind(j));
+        for (size_t i = 0; i < N; ++i) {
+            DecodeContext::Scope s(c, "[" + std::to_string(i) + "]");
+            Codec<T>::Decode(j[i], out[i], c);
+        }
+    }
+};
+
+// The object a path names, relative to the template root ("" or "." is the root itself).
+SceneObject* ResolveOrFail(DecodeContext& c, const std::string& path);
+
+template <class T>
+T* PickFromObject(SceneObject& o) {
+    if constexpr (std::is_same_v<T, SceneObject>)
+        return &o;
+    else if constexpr (std::is_same_v<T, Transform>)
+        return &o.GetTransform();
+    else
+        return o.Get<T>();
+}
+
+template <class T>
+constexpr bool kReferenceTarget = std::is_same_v<T, SceneObject> || std::is_same_v<T, Transform> ||
+                                  std::is_base_of_v<Component, T>;
+
+template <class T>
+const char* ReferenceKind() {
+    if constexpr (std::is_same_v<T, SceneObject>)
+        return "object";
+    else if constexpr (std::is_same_v<T, Transform>)
+        return "transform";
+    else
+        return "component";
+}
+
+template <class T>
+void DecodeReference(const Json& j, std::function<void(T*)> assign, DecodeContext& c) {
+    if (j.is_null()) {
+        assign(nullptr);
+        return;
+    }
+    if (!j.is_string()) c.Fail("expected a path, got " + JsonKind(j));
+    if (!c.CanResolve()) c.Fail("only templates and scenes can point at objects");
+    std::string path = j.get<std::string>();
+    c.Defer([path, assign](DecodeContext& ctx) {
+        SceneObject* o = ResolveOrFail(ctx, path);
+        T* target = PickFromObject<T>(*o);
+        if (!target)
+            ctx.Fail("\"" + path + "\" has no " + ReferenceKind<T>() + " of the needed type");
+        assign(target);
+    });
+}
+
+template <class T>
+struct Codec<T*, std::enable_if_t<kReferenceTarget<T>>> {
+    static void Decode(const Json& j, T*& out, DecodeContext& c) {
+        T** slot = &out;
+        DecodeReference<T>(
+            j, [slot](T* t) { *slot = t; }, c);
+    }
+};
+
+template <class T>
+struct Codec<Ref<T>, std::enable_if_t<kReferenceTarget<T>>> {
+    static void Decode(const Json& j, Ref<T>& out, DecodeContext& c) {
+        Ref<T>* slot = &out;
+        DecodeReference<T>(
+            j, [slot](T* t) { *slot = Ref<T>(t); }, c);
+    }
+};
+
+template <class A>
+struct Codec<std::shared_ptr<const A>> {
+    static void Decode(const Json& j, std::shared_ptr<const A>& out, DecodeContext& c) {
+        if (j.is_null()) {
+            out.reset();
+            return;
+        }
+        if (!j.is_string()) c.Fail("expected an asset name, got " + JsonKind(j));
+        if (!AssetLoader<A>::load) c.Fail("no loader for this kind of asset");
+        std::string name = j.get<std::string>();
+        try {
+            out = AssetLoader<A>::load(name);
+        } catch (const AssetError& e) {
+            c.Fail(std::string("cannot load \"") + name + "\": " + e.what());
+        }
+        if (!out) c.Fail("no asset named \"" + name + "\"");
+    }
+};
+
+// Records (plain structs) with registered fields, decoded from JSON objects.
+template <class T>
+struct FieldOf {
+    std::string name;
+    std::function<void(T&, const Json&, DecodeContext&)> decode;
+};
+
+template <class T>
+struct StructFields {
+    static inline std::vector<FieldOf<T>> fields;
+    static inline bool registered = false;
+};
+
+template <class T>
+void DecodeFields(const Json& j, T& out, DecodeContext& c, const std::vector<FieldOf<T>>& fields) {
+    if (!j.is_object()) c.Fail("expected an object, got " + JsonKind(j));
+    for (auto& [key, value] : j.items()) {
+        DecodeContext::Scope s(c, key);
+        auto it =
+            std::find_if(fields.begin(), fields.end(), [&](auto& f) { return f.name == key; });
+        if (it == fields.end()) c.Fail("unknown field");
+        it->decode(out, value, c);
+    }
+}
+
+template <class T, class>
+struct Codec {
+    static void Decode(const Json& j, T& out, DecodeContext& c) {
+        static_assert(std::is_class_v<T>, "no JSON codec for this field type");
+        if (!StructFields<T>::registered) c.Fail("this kind of record has no registered fields");
+        DecodeFields(j, out, c, StructFields<T>::fields);
+    }
+};
+
+// Builds a field list: Fields<T>().Add("speed", &T::speed).Add(...).
+template <class T>
+class FieldList {
+public:
+    template <class M, class B>
+    requires std::is_base_of_v<B, T> FieldList& Add(std::string name, M B::*member) {
+        fields_.push_back({std::move(name), [member](T& obj, const Json& j, DecodeContext& c) {
+                               Codec<M>::Decode(j, obj.*member, c);
+                           }});
+        return *this;
+    }
+    // A field with its own reading, for values that need more than a plain codec.
+    FieldList& Custom(std::string name, std::function<void(T&, const Json&, DecodeContext&)> fn) {
+        fields_.push_back({std::move(name), std::move(fn)});
+        return *this;
+    }
+    // Fields of a base class (already registered) come first.
+    template <class B>
+    FieldList& Inherit(const std::vector<FieldOf<B>>& base) {
+        for (auto& f : base)
+            fields_.push_back({f.name, [d = f.decode](T& obj, const Json& j, DecodeContext& c) {
+                                   d(static_cast<B&>(obj), j, c);
+                               }});
+        return *this;
+    }
+    std::vector<FieldOf<T>>& Fields() { return fields_; }
+
+private:
+    std::vector<FieldOf<T>> fields_;
+};
+
+// Component types by name: how to add one to an object and how to fill its fields.
+struct ComponentType {
+    std::string name;
+    std::type_index type{typeid(void)};
+    std::function<Component&(SceneObject&)> add;
+    std::function<void(Component&, const Json&, DecodeContext&)> decode;
+    std::vector<std::string> fieldNames;
+};
+
+class ComponentRegistry {
+public:
+    static ComponentRegistry& Global();
+    const ComponentType* Find(std::string_view name) const;
+    const ComponentType* Find(std::type_index type) const;
+    std::vector<std::string> Names() const;
+
+    template <class T>
+    void Register(std::string name, FieldList<T> fields = {}) {
+        ComponentType t;
+        t.name = name;
+        t.type = std::type_index(typeid(T));
+        t.add = [](SceneObject& o) -> Component& { return o.AddComponent<T>(); };
+        for (auto& f : fields.Fields()) t.fieldNames.push_back(f.name);
+        t.decode = [fl = std::move(fields.Fields())](Component& c, const Json& j,
+                                                     DecodeContext& ctx) {
+            DecodeFields(j, static_cast<T&>(c), ctx, fl);
+        };
+        Add(std::move(t));
+    }
+    // Fields of a registered type, for types that extend it.
+    template <class T>
+    static std::vector<FieldOf<T>> FieldsOf(FieldList<T> list) {
+        return list.Fields();
+    }
+
+private:
+    void Add(ComponentType t);
+    std::map<std::string, ComponentType, std::less<>> types_;
+};
+
+// Plain records that appear inside component fields and data assets.
+template <class T>
+void RegisterStruct(FieldList<T> fields) {
+    StructFields<T>::fields = std::move(fields.Fields());
+    StructFields<T>::registered = true;
+}
+
+}  // namespace hr::platform

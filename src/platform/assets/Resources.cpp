@@ -1,0 +1,88 @@
+#include "platform/assets/Resources.h"
+
+#include <unistd.h>
+#include <cstdlib>
+#include <map>
+
+namespace hr::platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+fs::path root;
+std::map<std::string, std::shared_ptr<const Template>, std::less<>> cache;
+std::vector<std::string> loading;  // names being loaded, to catch a template that holds itself
+
+}  // namespace
+
+void Assets::SetRoot(fs::path r) {
+    root = std::move(r);
+}
+
+const fs::path& Assets::Root() {
+#ifdef HR_SOURCE_ASSETS
+    if (root.empty()) root = HR_SOURCE_ASSETS;
+#endif
+    return root;
+}
+
+fs::path Assets::Locate(const char* argv0) {
+    if (const char* env = std::getenv("HOOPRUMBLE_ASSETS"); env && *env) return env;
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec && argv0) exe = fs::absolute(argv0, ec);
+    fs::path installed = exe.parent_path().parent_path() / "share" / "hooprumble" / "assets";
+#ifdef HR_SOURCE_ASSETS
+    if (fs::is_directory(HR_SOURCE_ASSETS)) return HR_SOURCE_ASSETS;
+#endif
+    return installed;
+}
+
+std::shared_ptr<const Template> Resources::Load(const std::string& name) {
+    if (auto it = cache.find(name); it != cache.end()) return it->second;
+    fs::path file = Assets::Root() / "templates" / (name + ".json");
+    if (std::find(loading.begin(), loading.end(), name) != loading.end())
+        throw AssetError(file.string(), "", "the template contains a copy of itself");
+    if (!fs::exists(file)) throw AssetError(file.string(), "", "no such template");
+    loading.push_back(name);
+    std::shared_ptr<const Template> t;
+    try {
+        t = Template::LoadFile(file, name);
+    } catch (...) {
+        loading.pop_back();
+        throw;
+    }
+    loading.pop_back();
+    cache[name] = t;
+    return t;
+}
+
+SceneObject& Resources::Instantiate(Scene& scene, const std::string& name, Transform* parent) {
+    return Load(name)->Instantiate(scene, parent);
+}
+
+SceneObject& Resources::Instantiate(Scene& scene, const std::string& name, Transform* parent,
+                                    Vec3 position, Quat rotation) {
+    return Load(name)->Instantiate(scene, parent, position, rotation);
+}
+
+void Resources::UnloadUnused() {
+    // A template may hold others (nested copies): repeat until nothing more goes.
+    for (bool dropped = true; dropped;) {
+        dropped = false;
+        for (auto it = cache.begin(); it != cache.end();) {
+            if (it->second.use_count() == 1) {
+                it = cache.erase(it);
+                dropped = true;
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
+size_t Resources::LoadedCount() {
+    return cache.size();
+}
+
+}  // namespace hr::platform

@@ -24,12 +24,17 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out) {
     std::string dataDir;
     cli.add_option("--data-dir", dataDir, "Folder of the settings file and the log");
     cli.add_flag("--offline", out.offline, "Treat the network as unreachable");
+    cli.add_flag("--validate-assets", out.validateAssets,
+                 "Load every template, scene and data asset, print each problem, and exit");
+    std::string assets;
+    cli.add_option("--assets", assets, "The assets folder to use");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
     }
     if (*seedOpt) out.seed = seed;
+    if (!assets.empty()) out.assetsDir = assets;
     out.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
     return std::nullopt;
 }

@@ -12,6 +12,8 @@ struct AppOptions {
     std::optional<uint64_t> seed;
     std::filesystem::path dataDir;
     bool offline = false;
+    bool validateAssets = false;
+    std::filesystem::path assetsDir;  // empty: found beside the build or install
 };
 
 // Parses the command line. Returns an exit code when the program should stop now (--help or

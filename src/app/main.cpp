@@ -3,6 +3,9 @@
 #include "app/CommandLine.h"
 #include "foundation/EventManagerController.h"
 #include "foundation/PlayerStatsController.h"
+#include "platform/assets/AssetCheck.h"
+#include "platform/assets/PlatformTypes.h"
+#include "platform/assets/Resources.h"
 #include "platform/core/DebugLog.h"
 #include "platform/core/Engine.h"
 #include "platform/net/Reachability.h"
@@ -13,6 +16,15 @@ int main(int argc, char** argv) {
     app::AppOptions opts;
     if (auto code = app::ParseCommandLine(argc, argv, opts)) return *code;
     if (opts.offline) platform::Reachability::ForceOffline(true);
+    platform::RegisterPlatformTypes();
+    platform::Assets::SetRoot(opts.assetsDir.empty() ? platform::Assets::Locate(argv[0])
+                                                     : opts.assetsDir);
+    if (opts.validateAssets) {
+        auto problems = platform::AssetCheck::Run(platform::Assets::Root());
+        for (auto& p : problems) std::printf("%s\n", p.c_str());
+        if (problems.empty()) std::printf("assets ok\n");
+        return problems.empty() ? 0 : 1;
+    }
 
     platform::EngineOptions eo;
     eo.dataDir = opts.dataDir;

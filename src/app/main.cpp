@@ -4,7 +4,7 @@
 #include "foundation/EventManagerController.h"
 #include "foundation/PlayerStatsController.h"
 #include "platform/assets/AssetCheck.h"
-#include "platform/assets/PlatformTypes.h"
+#include "game/GameTypes.h"
 #include "platform/assets/Resources.h"
 #include "platform/core/DebugLog.h"
 #include "platform/core/Engine.h"
@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     app::AppOptions opts;
     if (auto code = app::ParseCommandLine(argc, argv, opts)) return *code;
     if (opts.offline) platform::Reachability::ForceOffline(true);
-    platform::RegisterPlatformTypes();
+    RegisterGameTypes();
     platform::Assets::SetRoot(opts.assetsDir.empty() ? platform::Assets::Locate(argv[0])
                                                      : opts.assetsDir);
     if (opts.validateAssets) {

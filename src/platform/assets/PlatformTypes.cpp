@@ -6,8 +6,12 @@
 #include "platform/assets/DataAssets.h"
 #include "platform/assets/Resources.h"
 #include "platform/curves/Curve.h"
+#include "platform/navigation/NavAgent.h"
+#include "platform/navigation/NavMeshSurface.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshView.h"
 
 namespace hr::platform {
 
@@ -69,6 +73,24 @@ void RegisterPlatformTypes() {
     AssetCheck::AddFolder("curves", [](const std::filesystem::path& f) { Curve::Load(f); });
 
     auto& reg = ComponentRegistry::Global();
+    RegisterEnum<MeshShape>({{"Box", MeshShape::Box},
+                             {"Sphere", MeshShape::Sphere},
+                             {"Cylinder", MeshShape::Cylinder},
+                             {"Capsule", MeshShape::Capsule},
+                             {"Torus", MeshShape::Torus},
+                             {"Plane", MeshShape::Plane}});
+    reg.Register<MeshView>("MeshView", FieldList<MeshView>()
+                                           .Add("mesh", &MeshView::mesh)
+                                           .Add("size", &MeshView::size)
+                                           .Add("color", &MeshView::color)
+                                           .Add("emission", &MeshView::emission)
+                                           .Add("castShadows", &MeshView::castShadows)
+                                           .Add("thickness", &MeshView::thickness));
+    reg.Register<Camera>("Camera", FieldList<Camera>()
+                                       .Add("fieldOfView", &Camera::fieldOfView)
+                                       .Add("nearClip", &Camera::nearClip)
+                                       .Add("farClip", &Camera::farClip)
+                                       .Add("isMain", &Camera::isMain));
     reg.Register<SphereCollider>(
         "SphereCollider", ColliderFields<SphereCollider>().Add("radius", &SphereCollider::radius));
     reg.Register<BoxCollider>("BoxCollider",
@@ -78,6 +100,27 @@ void RegisterPlatformTypes() {
                                       .Add("radius", &CapsuleCollider::radius)
                                       .Add("height", &CapsuleCollider::height)
                                       .Add("direction", &CapsuleCollider::direction));
+    RegisterStruct<NavBox>(
+        FieldList<NavBox>().Add("center", &NavBox::center).Add("size", &NavBox::size));
+    RegisterStruct<NavBuildSettings>(FieldList<NavBuildSettings>()
+                                         .Add("cellSize", &NavBuildSettings::cellSize)
+                                         .Add("cellHeight", &NavBuildSettings::cellHeight)
+                                         .Add("agentRadius", &NavBuildSettings::agentRadius)
+                                         .Add("agentHeight", &NavBuildSettings::agentHeight)
+                                         .Add("agentMaxClimb", &NavBuildSettings::agentMaxClimb)
+                                         .Add("agentMaxSlope", &NavBuildSettings::agentMaxSlope));
+    reg.Register<NavMeshSurface>("NavMeshSurface", FieldList<NavMeshSurface>()
+                                                       .Add("walkable", &NavMeshSurface::walkable)
+                                                       .Add("obstacles", &NavMeshSurface::obstacles)
+                                                       .Add("settings", &NavMeshSurface::settings));
+    reg.Register<NavAgent>("NavAgent", FieldList<NavAgent>()
+                                           .Add("speed", &NavAgent::speed)
+                                           .Add("angularSpeed", &NavAgent::angularSpeed)
+                                           .Add("acceleration", &NavAgent::acceleration)
+                                           .Add("stoppingDistance", &NavAgent::stoppingDistance)
+                                           .Add("radius", &NavAgent::radius)
+                                           .Add("height", &NavAgent::height)
+                                           .Add("updateRotation", &NavAgent::updateRotation));
     reg.Register<RigidBody>("RigidBody", FieldList<RigidBody>()
                                              .Add("mass", &RigidBody::mass)
                                              .Add("isKinematic", &RigidBody::isKinematic)

@@ -1,0 +1,18 @@
+#include "game/GameTypes.h"
+
+#include "platform/assets/PlatformTypes.h"
+
+namespace hr {
+
+// Each subsystem registers its own types.
+void RegisterFoundationTypes();
+
+void RegisterGameTypes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    platform::RegisterPlatformTypes();
+    RegisterFoundationTypes();
+}
+
+}  // namespace hr

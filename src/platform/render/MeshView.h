@@ -1,0 +1,21 @@
+#pragma once
+#include "platform/core/Color.h"
+#include "platform/core/Component.h"
+
+namespace hr::platform {
+
+enum class MeshShape { Box, Sphere, Cylinder, Capsule, Torus, Plane };
+
+// A simple procedural mesh drawn at its object, sized in the object's space.
+class MeshView : public Component {
+public:
+    MeshShape mesh = MeshShape::Box;
+    Vec3 size{1.f};  // box extents; sphere, cylinder and capsule: diameter x, height y, depth z
+    Color color;
+    Color emission{0.f, 0.f, 0.f, 1.f};
+    bool castShadows = true;
+    // Torus: the tube's thickness as a fraction of the ring's radius.
+    float thickness = 0.1f;
+};
+
+}  // namespace hr::platform

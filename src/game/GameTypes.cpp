@@ -6,6 +6,11 @@ namespace hr {
 
 // Each subsystem registers its own types.
 void RegisterFoundationTypes();
+void RegisterCharacterTypes();
+void RegisterBallTypes();
+void RegisterAiTypes();
+void RegisterFlowTypes();
+void RegisterPresentationTypes();
 
 void RegisterGameTypes() {
     static bool done = false;
@@ -13,6 +18,11 @@ void RegisterGameTypes() {
     done = true;
     platform::RegisterPlatformTypes();
     RegisterFoundationTypes();
+    RegisterCharacterTypes();
+    RegisterBallTypes();
+    RegisterAiTypes();
+    RegisterFlowTypes();
+    RegisterPresentationTypes();
 }
 
 }  // namespace hr

@@ -2,6 +2,9 @@
 
 #include <map>
 
+#include "platform/animation/AnimationIK.h"
+#include "platform/animation/AnimationLibrary.h"
+#include "platform/animation/Animator.h"
 #include "platform/assets/AssetCheck.h"
 #include "platform/assets/DataAssets.h"
 #include "platform/assets/Resources.h"
@@ -62,6 +65,36 @@ std::shared_ptr<const Curve> LoadCurve(const std::string& name) {
     return curve;
 }
 
+AnimationLibrary Animations() {
+    return AnimationLibrary(Assets::Root() / "data" / "animation");
+}
+
+void ReadController(Animator& a, const Json& j, DecodeContext& c) {
+    std::string name;
+    Decode(j, name, c);
+    try {
+        a.controller = &Animations().LoadController(name);
+    } catch (const AssetError& e) {
+        c.Fail("cannot load controller \"" + name + "\": " + e.what());
+    }
+}
+
+// The animation folder is checked by kind: controllers pull in their clips and skeletons.
+void CheckAnimation(const std::filesystem::path& file) {
+    std::string kind = file.parent_path().filename().string();
+    std::string name = file.stem().string();
+    AnimationLibrary lib = Animations();
+    if (kind == "controllers")
+        lib.LoadController(name);
+    else if (kind == "clips")
+        lib.LoadClip(name);
+    else if (kind == "skeletons")
+        lib.LoadSkeleton(name);
+    else
+        throw AssetError(file.string(), "",
+                         "animation files go in controllers/, clips/ or skeletons/");
+}
+
 }  // namespace
 
 void RegisterPlatformTypes() {
@@ -71,6 +104,7 @@ void RegisterPlatformTypes() {
     AssetLoader<Template>::load = [](const std::string& name) { return Resources::Load(name); };
     AssetLoader<Curve>::load = &LoadCurve;
     AssetCheck::AddFolder("curves", [](const std::filesystem::path& f) { Curve::Load(f); });
+    AssetCheck::AddFolder("animation", &CheckAnimation);
 
     auto& reg = ComponentRegistry::Global();
     RegisterEnum<MeshShape>({{"Box", MeshShape::Box},
@@ -86,6 +120,16 @@ void RegisterPlatformTypes() {
                                            .Add("emission", &MeshView::emission)
                                            .Add("castShadows", &MeshView::castShadows)
                                            .Add("thickness", &MeshView::thickness));
+    reg.Register<Animator>(
+        "Animator",
+        FieldList<Animator>().Custom("controller", &ReadController).Add("speed", &Animator::speed));
+    reg.Register<LookAtIK>("LookAtIK", FieldList<LookAtIK>()
+                                           .Add("target", &LookAtIK::target)
+                                           .Add("weight", &LookAtIK::weight)
+                                           .Add("bonePath", &LookAtIK::bonePath)
+                                           .Add("maxAngle", &LookAtIK::maxAngle));
+    reg.Register<IKInertia>("IKInertia",
+                            FieldList<IKInertia>().Add("timeConstant", &IKInertia::timeConstant));
     reg.Register<Camera>("Camera", FieldList<Camera>()
                                        .Add("fieldOfView", &Camera::fieldOfView)
                                        .Add("nearClip", &Camera::nearClip)

@@ -1,0 +1,57 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "ai/NPCState.h"
+#include "foundation/PowerUpType.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Transform.h"
+#include "platform/navigation/NavAgent.h"
+
+namespace hr {
+
+class CharacterManagerSC;
+class PositionLimitController;
+
+// Steers the computer opponent by moving a navigation agent that its character follows.
+class NPCController : public platform::Component {
+public:
+    uint32_t layerMask = 0;  // from the template
+    std::vector<platform::Transform*> currentShootPoseTransforms;
+    std::vector<platform::Transform*> ShootPoseTransforms23;
+    std::vector<platform::Transform*> ShootPoseTransforms35;
+    NPCState npcState = NPCState::None;
+    bool locked = false;
+    bool wait = false;  // the shooting routine runs; no decisions meanwhile
+    bool chasePowerUp = false;
+    bool goToPowerUp = false;
+    std::vector<platform::Transform*> shotPoses;
+    platform::Transform* currentShotPos = nullptr;
+    float _time = 0.f;
+    // A longer interval makes the opponent react more slowly.
+    float numeratorUpdateTime = 0.6f;
+    bool timeAboutOver = false;
+    platform::NavAgent* agent = nullptr;
+    platform::Vec3 randomDest{0.f};
+    float _randomDestTime = 0.f;
+    PowerUpType currentSpawnedPowerUp = PowerUpType::none;
+    PowerUpType currentUsedPowerUp = PowerUpType::none;
+    platform::Vec3 currentSpawnedPowerUpPos{0.f};
+    // Tuning below comes from the difficulty level before the first decision.
+    float deffenceNumeratorUpdateTime = 0.f;
+    float attackNumeratorUpdateTime = 0.f;
+    float deffenceRandomDestValue = 0.f;
+    platform::Vec2 powerUpChaseDelay{0.f};  // real time, unaffected by slow motion
+    platform::Vec2 shootDelay{0.f};
+    float clearShotPlayerDistCheck = 0.f;
+    float clearShotPositionDistCheck = 0.f;
+    float emergencyShotDistCheck = 0.f;
+    platform::RoutineHandle shootExecuteCor;
+    platform::RoutineHandle goToPowerUpCor;
+    PositionLimitController* positionLimit = nullptr;
+    CharacterManagerSC* characterManagerSC = nullptr;
+};
+
+}  // namespace hr

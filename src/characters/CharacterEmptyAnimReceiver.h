@@ -1,0 +1,20 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/Scene.h"
+
+namespace hr {
+
+class CharacterManagerSC;
+
+// Takes the animation events on an online client, where only their visible effects may run:
+// the master client makes every decision.
+class CharacterEmptyAnimReceiver : public platform::Component {
+public:
+    CharacterManagerSC* characterManagerSC = nullptr;
+
+    void RemapReferences(const platform::CloneMap& map) override {
+        characterManagerSC = map.Map(characterManagerSC);
+    }
+};
+
+}  // namespace hr

@@ -1,0 +1,118 @@
+#pragma once
+#include "foundation/Config.h"
+#include "platform/animation/AnimationIK.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/render/Camera.h"
+
+namespace hr {
+
+class HoopController;
+class CharacterTypeController;
+class NetworkPlayer;
+
+// The one character component shared by the local player, the NPC and both online sides: its
+// match state and the actions the controllers, the animations and the physics step ask of it.
+class CharacterManagerSC : public platform::Component {
+public:
+    bool player = false;
+    float speed = Config::speed;  // from the template; rewritten on the first physics step
+    platform::Animator* animator = nullptr;            // from the template
+    platform::Animator* ballBounceAnimator = nullptr;  // from the template
+    HoopController* myHoopController = nullptr;
+    platform::Transform* ballHolder = nullptr;           // from the template
+    platform::Transform* dunkBallHolder = nullptr;       // from the template
+    platform::Transform* hip = nullptr;                  // from the template
+    platform::Transform* shootPos = nullptr;             // from the template
+    platform::Transform* particleTrailHolder = nullptr;  // from the template
+    platform::Vec3 particleTrailHolderOffset{0.f};
+    platform::SceneObject* grabBallTrigger = nullptr;  // from the template
+    platform::SceneObject* pointTrigger = nullptr;     // from the template
+    platform::Transform* point2Collider = nullptr;
+    platform::Transform* point5Collider = nullptr;
+    platform::Transform* santraPos = nullptr;
+    platform::Transform* cornerPos = nullptr;
+    platform::Transform* endMatchPos = nullptr;
+
+    bool cantGrab = false;
+    bool tryToStealBall = false;
+    bool fall = false;
+    platform::Vec3 fallPosition{0.f};
+    int shootPoint = 0;
+    int point = 5;  // until the zone sensor reports, a shot counts as one from far out
+    float slamDunkPoint = 0.f;
+    bool dunkingDeavtive = false;
+    bool goal = false;
+    bool shootingStart = false;
+    bool shooting = false;
+    bool dunking = false;
+    bool dunkToGround = false;
+    bool santra = false;
+    bool santraStill = false;
+    bool santraOpponentCornerWait = false;
+    bool corner = false;
+    float cornerTime = 0.f;
+    bool freeze = false;
+    bool lighting = false;
+    bool explode = false;
+    bool colaSpeed = false;
+
+    int twoPointPercentage = 0;
+    int threePointPercentage = 0;
+    int fivePointPercentage = 0;
+    // The difficulty rewrites only the NPC's; the player keeps what the template gives.
+    int looseBallPercentage = 0;      // from the template
+    int cantStealBallPercentage = 0;  // from the template
+    int clearShotCount2pts = 0;
+    int tryCount2pts = 0;
+    int clearShotCount3pts = 0;
+    int tryCount3pts = 0;
+    int clearShotCount5pts = 0;
+    int tryCount5pts = 0;
+
+    float magnitude = 0.f;
+    platform::Vec3 previusPos{0.f};
+    platform::Vec2 smoothDeltaPosition{0.f};
+    platform::Vec3 velocity{0.f};
+    platform::IKInertia* inertia = nullptr;
+    platform::Transform* mover = nullptr;         // from the template; the networked player online
+    platform::RigidBody* rgBody = nullptr;        // from the template
+    platform::SphereCollider* colider = nullptr;  // from the template
+    platform::Camera* mainCamera = nullptr;
+    CharacterManagerSC* oppCharacterManagerSC = nullptr;
+    CharacterTypeController* characterTypeController = nullptr;  // from the template
+    NetworkPlayer* networkPlayer = nullptr;
+    bool isServer = false;
+
+    void RemapReferences(const platform::CloneMap& map) override {
+        animator = map.Map(animator);
+        ballBounceAnimator = map.Map(ballBounceAnimator);
+        myHoopController = map.Map(myHoopController);
+        ballHolder = map.Map(ballHolder);
+        dunkBallHolder = map.Map(dunkBallHolder);
+        hip = map.Map(hip);
+        shootPos = map.Map(shootPos);
+        particleTrailHolder = map.Map(particleTrailHolder);
+        grabBallTrigger = map.Map(grabBallTrigger);
+        pointTrigger = map.Map(pointTrigger);
+        point2Collider = map.Map(point2Collider);
+        point5Collider = map.Map(point5Collider);
+        santraPos = map.Map(santraPos);
+        cornerPos = map.Map(cornerPos);
+        endMatchPos = map.Map(endMatchPos);
+        inertia = map.Map(inertia);
+        mover = map.Map(mover);
+        rgBody = map.Map(rgBody);
+        colider = map.Map(colider);
+        mainCamera = map.Map(mainCamera);
+        oppCharacterManagerSC = map.Map(oppCharacterManagerSC);
+        characterTypeController = map.Map(characterTypeController);
+        networkPlayer = map.Map(networkPlayer);
+    }
+};
+
+}  // namespace hr

@@ -1,0 +1,23 @@
+#pragma once
+#include <vector>
+
+#include "characters/CharacterType.h"
+#include "platform/core/Component.h"
+#include "platform/core/Scene.h"
+
+namespace hr {
+
+// Shows one of the model's looks and hides the rest.
+class CharacterTypeController : public platform::Component {
+public:
+    std::vector<platform::SceneObject*> allObjects;  // from the template
+    std::vector<CharacterType> characterTypes;       // from the template
+
+    void RemapReferences(const platform::CloneMap& map) override {
+        for (auto*& o : allObjects) o = map.Map(o);
+        for (auto& type : characterTypes)
+            for (auto*& o : type.gameObjects) o = map.Map(o);
+    }
+};
+
+}  // namespace hr

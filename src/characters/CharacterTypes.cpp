@@ -1,0 +1,92 @@
+#include "characters/CharacterControllerSC.h"
+#include "characters/CharacterEmptyAnimReceiver.h"
+#include "characters/CharacterManagerSC.h"
+#include "characters/CharacterTalentController.h"
+#include "characters/CharacterType.h"
+#include "characters/CharacterTypeController.h"
+#include "characters/GoalTriggerController.h"
+#include "characters/GrabBallTrigger.h"
+#include "characters/HoopController.h"
+#include "characters/HoopTriggerController.h"
+#include "characters/LookAtTarget.h"
+#include "characters/PlayerController.h"
+#include "characters/PointTrigger.h"
+#include "characters/PositionLimitController.h"
+#include "characters/SoundEventController.h"
+#include "platform/assets/Reflect.h"
+
+namespace hr {
+
+using platform::ComponentRegistry;
+using platform::FieldList;
+using platform::RegisterStruct;
+
+// Only what templates and scenes set is listed; the rest is match state the code fills in.
+void RegisterCharacterTypes() {
+    using CM = CharacterManagerSC;
+    auto& reg = ComponentRegistry::Global();
+    reg.Register<CM>("CharacterManagerSC",
+                     FieldList<CM>()
+                         .Add("speed", &CM::speed)
+                         .Add("animator", &CM::animator)
+                         .Add("ballBounceAnimator", &CM::ballBounceAnimator)
+                         .Add("ballHolder", &CM::ballHolder)
+                         .Add("dunkBallHolder", &CM::dunkBallHolder)
+                         .Add("hip", &CM::hip)
+                         .Add("shootPos", &CM::shootPos)
+                         .Add("particleTrailHolder", &CM::particleTrailHolder)
+                         .Add("grabBallTrigger", &CM::grabBallTrigger)
+                         .Add("pointTrigger", &CM::pointTrigger)
+                         .Add("looseBallPercentage", &CM::looseBallPercentage)
+                         .Add("cantStealBallPercentage", &CM::cantStealBallPercentage)
+                         .Add("mover", &CM::mover)
+                         .Add("rgBody", &CM::rgBody)
+                         .Add("colider", &CM::colider)
+                         .Add("characterTypeController", &CM::characterTypeController));
+    reg.Register<CharacterTalentController>(
+        "CharacterTalentController",
+        FieldList<CharacterTalentController>()
+            .Add("twoPointPercentage", &CharacterTalentController::twoPointPercentage)
+            .Add("threePointPercentage", &CharacterTalentController::threePointPercentage)
+            .Add("fivePointPercentage", &CharacterTalentController::fivePointPercentage));
+    RegisterStruct<CharacterType>(FieldList<CharacterType>()
+                                      .Add("name", &CharacterType::name)
+                                      .Add("gameObjects", &CharacterType::gameObjects));
+    reg.Register<CharacterTypeController>(
+        "CharacterTypeController",
+        FieldList<CharacterTypeController>()
+            .Add("allObjects", &CharacterTypeController::allObjects)
+            .Add("characterTypes", &CharacterTypeController::characterTypes));
+    reg.Register<HoopController>("HoopController",
+                                 FieldList<HoopController>()
+                                     .Add("trigger", &HoopController::trigger)
+                                     .Add("dunkPosesHolder", &HoopController::dunkPosesHolder));
+    reg.Register<PlayerController>("PlayerController");
+    reg.Register<PositionLimitController>(
+        "PositionLimitController", FieldList<PositionLimitController>()
+                                       .Add("rgBody", &PositionLimitController::rgBody)
+                                       .Add("limitX", &PositionLimitController::limitX)
+                                       .Add("limitZ", &PositionLimitController::limitZ)
+                                       .Add("posYLimit", &PositionLimitController::posYLimit));
+    reg.Register<CharacterControllerSC>("CharacterControllerSC");
+    reg.Register<CharacterEmptyAnimReceiver>("CharacterEmptyAnimReceiver");
+    reg.Register<GrabBallTrigger>(
+        "GrabBallTrigger", FieldList<GrabBallTrigger>().Add("characterManagerSC",
+                                                            &GrabBallTrigger::characterManagerSC));
+    reg.Register<PointTrigger>(
+        "PointTrigger",
+        FieldList<PointTrigger>().Add("characterManagerSC", &PointTrigger::characterManagerSC));
+    reg.Register<GoalTriggerController>("GoalTriggerController");
+    reg.Register<HoopTriggerController>("HoopTriggerController");
+    reg.Register<SoundEventController>(
+        "SoundEventController",
+        FieldList<SoundEventController>().Add("characterManagerSC",
+                                              &SoundEventController::characterManagerSC));
+    reg.Register<LookAtTarget>(
+        "LookAtTarget", FieldList<LookAtTarget>()
+                            .Add("immediateLookOnEnable", &LookAtTarget::immediateLookOnEnable)
+                            .Add("lookAtTransform", &LookAtTarget::lookAtTransform)
+                            .Add("damp", &LookAtTarget::damp));
+}
+
+}  // namespace hr

@@ -1,0 +1,19 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/Scene.h"
+
+namespace hr {
+
+class CharacterManagerSC;
+
+// A hoop's score volume; it counts only for the character that shoots at this hoop.
+class GoalTriggerController : public platform::Component {
+public:
+    CharacterManagerSC* characterManagerSC = nullptr;
+
+    void RemapReferences(const platform::CloneMap& map) override {
+        characterManagerSC = map.Map(characterManagerSC);
+    }
+};
+
+}  // namespace hr

@@ -1,0 +1,19 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/Scene.h"
+
+namespace hr {
+
+class CharacterManagerSC;
+
+// The character's grab volume: a free ball lying in it is offered to the character.
+class GrabBallTrigger : public platform::Component {
+public:
+    CharacterManagerSC* characterManagerSC = nullptr;  // from the template
+
+    void RemapReferences(const platform::CloneMap& map) override {
+        characterManagerSC = map.Map(characterManagerSC);
+    }
+};
+
+}  // namespace hr

@@ -1,0 +1,21 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/Scene.h"
+
+namespace hr {
+
+// One hoop: where the ball scores and where a dunker hangs and lands.
+class HoopController : public platform::Component {
+public:
+    // Its first child holds the score volume; its parent is the rim that tilts on a dunk.
+    platform::Transform* trigger = nullptr;  // from the template
+    // First child: the hanging spot; that child's first child: the landing spot.
+    platform::Transform* dunkPosesHolder = nullptr;  // from the template
+
+    void RemapReferences(const platform::CloneMap& map) override {
+        trigger = map.Map(trigger);
+        dunkPosesHolder = map.Map(dunkPosesHolder);
+    }
+};
+
+}  // namespace hr

@@ -1,0 +1,26 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/render/Camera.h"
+
+namespace hr {
+
+class CharacterManagerSC;
+
+// Steers the local human's character from the joystick and asks it to shoot on a touch release.
+class PlayerController : public platform::Component {
+public:
+    platform::Camera* mainCamera = nullptr;
+    platform::RigidBody* rgBody = nullptr;
+    bool locked = false;
+    CharacterManagerSC* characterManagerSC = nullptr;
+
+    void RemapReferences(const platform::CloneMap& map) override {
+        mainCamera = map.Map(mainCamera);
+        rgBody = map.Map(rgBody);
+        characterManagerSC = map.Map(characterManagerSC);
+    }
+};
+
+}  // namespace hr

@@ -1,0 +1,19 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/Scene.h"
+
+namespace hr {
+
+class CharacterManagerSC;
+
+// The character's zone sensor: tells it what a shot from where it stands is worth.
+class PointTrigger : public platform::Component {
+public:
+    CharacterManagerSC* characterManagerSC = nullptr;  // from the template
+
+    void RemapReferences(const platform::CloneMap& map) override {
+        characterManagerSC = map.Map(characterManagerSC);
+    }
+};
+
+}  // namespace hr

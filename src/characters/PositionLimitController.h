@@ -1,0 +1,21 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/RigidBody.h"
+
+namespace hr {
+
+// Keeps a body on the court: x and z inside the rectangle, never below the floor height.
+class PositionLimitController : public platform::Component {
+public:
+    platform::RigidBody* rgBody = nullptr;  // from the template; without one the object moves
+    platform::Vec2 limitX{0.f};             // from the template: (lowest, highest)
+    platform::Vec2 limitZ{0.f};             // from the template: (lowest, highest)
+    float posYLimit = 0.f;                  // from the template
+    platform::Vec3 pos{0.f};
+
+    void RemapReferences(const platform::CloneMap& map) override { rgBody = map.Map(rgBody); }
+};
+
+}  // namespace hr

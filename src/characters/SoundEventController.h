@@ -1,0 +1,20 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/Scene.h"
+
+namespace hr {
+
+class CharacterManagerSC;
+
+// Turns the dribbled ball's animation events into sounds and floor hits.
+class SoundEventController : public platform::Component {
+public:
+    CharacterManagerSC* characterManagerSC = nullptr;  // from the template
+    int soundId = 0;
+
+    void RemapReferences(const platform::CloneMap& map) override {
+        characterManagerSC = map.Map(characterManagerSC);
+    }
+};
+
+}  // namespace hr

@@ -1,0 +1,35 @@
+#include "characters/HoopController.h"
+#include "flow/CourtSetupController.h"
+#include "platform/assets/Reflect.h"
+
+namespace hr {
+
+using platform::ComponentRegistry;
+using platform::FieldList;
+
+void RegisterFlowTypes() {
+    using C = CourtSetupController;
+    ComponentRegistry::Global().Register<C>(
+        "CourtSetupController",
+        FieldList<C>()
+            .Add("playerHoopController", &C::playerHoopController)
+            .Add("npcHoopController", &C::npcHoopController)
+            .Add("playerPoint2Collider", &C::playerPoint2Collider)
+            .Add("npcPoint2Collider", &C::npcPoint2Collider)
+            .Add("playerPoint5Collider", &C::playerPoint5Collider)
+            .Add("npcPoint5Collider", &C::npcPoint5Collider)
+            .Add("playerCornerPosTransform", &C::playerCornerPosTransform)
+            .Add("npcCornerPosTransform", &C::npcCornerPosTransform)
+            .Add("playerSantraPosTransform", &C::playerSantraPosTransform)
+            .Add("npcSantraPosTransform", &C::npcSantraPosTransform)
+            .Add("playerEndMatchPosTransform", &C::playerEndMatchPosTransform)
+            .Add("npcEndMatchPosTransform", &C::npcEndMatchPosTransform)
+            .Add("pointTexts", &C::pointTexts)
+            .Add("courts", &C::courts)
+            .Add("inlfa", &C::inlfa)
+            .Add("npcShotPosesHolder23pts", &C::npcShotPosesHolder23pts)
+            .Add("npcShotPosesHolder35pts", &C::npcShotPosesHolder35pts)
+            .Add("powerUpSpawnPointsHolder", &C::powerUpSpawnPointsHolder));
+}
+
+}  // namespace hr

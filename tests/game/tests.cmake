@@ -1,0 +1,5 @@
+add_executable(game_assets_tests ${CMAKE_CURRENT_LIST_DIR}/ShippedAssetsTest.cpp)
+target_link_libraries(game_assets_tests PRIVATE hr_game GTest::gtest GTest::gtest_main)
+target_include_directories(game_assets_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+target_compile_definitions(game_assets_tests PRIVATE HR_SOURCE_ASSETS="${HR_SOURCE_ASSETS}")
+gtest_discover_tests(game_assets_tests DISCOVERY_TIMEOUT 60)

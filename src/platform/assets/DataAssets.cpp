@@ -1,9 +1,7 @@
 #include "platform/assets/DataAssets.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "platform/assets/Resources.h"
+#include "platform/core/AssetFile.h"
 
 namespace hr::platform {
 
@@ -23,11 +21,7 @@ void DataAssets::ClearCache() {
 }
 
 std::shared_ptr<const void> DataAssets::Read(const fs::path& file, const std::string& wantType) {
-    std::ifstream in(file);
-    if (!in) throw AssetError(file.string(), "", "cannot open the file");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    Json doc = Json::parse(ss.str(), nullptr, false);
+    Json doc = Json::parse(ReadAssetFile(file), nullptr, false);
     if (doc.is_discarded()) throw AssetError(file.string(), "", "not valid JSON");
     if (!doc.is_object() || !doc.contains("type") || !doc["type"].is_string())
         throw AssetError(file.string(), "type", "a data asset names its type");

@@ -1,9 +1,7 @@
 #include "platform/assets/Scenes.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "platform/assets/Resources.h"
+#include "platform/core/AssetFile.h"
 #include "platform/core/DebugLog.h"
 
 namespace hr::platform {
@@ -23,26 +21,13 @@ std::shared_ptr<const SceneAsset> SceneAsset::Parse(const std::string& text,
             s->roots_.push_back(
                 ParseObjectNode(value[i], file, "objects[" + std::to_string(i) + "]"));
     }
-    Engine scratch;  // a trial build checks fields and references
-    Scene& sc = scratch.GetScene();
-    sc.BeginBuild();
-    try {
-        s->Build(sc);
-    } catch (...) {
-        sc.AbortBuild();
-        throw;
-    }
-    sc.AbortBuild();
+    TrialBuild([&](Scene& scratch) { s->Build(scratch); });
     return s;
 }
 
 std::shared_ptr<const SceneAsset> SceneAsset::LoadFile(const std::filesystem::path& file,
                                                        std::string name) {
-    std::ifstream in(file);
-    if (!in) throw AssetError(file.string(), "", "cannot open the file");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return Parse(ss.str(), file.string(), std::move(name));
+    return Parse(ReadAssetFile(file), file.string(), std::move(name));
 }
 
 void SceneAsset::Build(Scene& scene) const {

@@ -1,9 +1,7 @@
 #include "platform/assets/Template.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "platform/assets/Resources.h"
+#include "platform/core/AssetFile.h"
 #include "platform/core/Engine.h"
 
 namespace hr::platform {
@@ -95,6 +93,19 @@ ObjectNode ParseObjectNode(const Json& j, const std::string& file, const std::st
     return node;
 }
 
+void TrialBuild(const std::function<void(Scene&)>& build) {
+    Engine scratch;
+    Scene& s = scratch.GetScene();
+    s.BeginBuild();
+    try {
+        build(s);
+    } catch (...) {
+        s.AbortBuild();
+        throw;
+    }
+    s.AbortBuild();
+}
+
 SceneObject* FindByPath(SceneObject& root, std::string_view path) {
     if (path.empty() || path == ".") return &root;
     Transform* t = root.GetTransform().Find(path);
@@ -172,27 +183,13 @@ std::shared_ptr<const Template> Template::Parse(const std::string& text, const s
     t->name_ = std::move(name);
     t->file_ = file;
     t->root_ = ParseObjectNode(doc, file, "");
-    // One trial copy, thrown away, checks every field and reference.
-    Engine scratch;
-    Scene& s = scratch.GetScene();
-    s.BeginBuild();
-    try {
-        t->BuildInto(s, nullptr);
-    } catch (...) {
-        s.AbortBuild();
-        throw;
-    }
-    s.AbortBuild();
+    TrialBuild([&](Scene& scratch) { t->BuildInto(scratch, nullptr); });
     return t;
 }
 
 std::shared_ptr<const Template> Template::LoadFile(const std::filesystem::path& file,
                                                    std::string name) {
-    std::ifstream in(file);
-    if (!in) throw AssetError(file.string(), "", "cannot open the file");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return Parse(ss.str(), file.string(), std::move(name));
+    return Parse(ReadAssetFile(file), file.string(), std::move(name));
 }
 
 }  // namespace hr::platform

@@ -41,6 +41,10 @@ ObjectNode ParseObjectNode(const Json& j, const std::string& file, const std::st
 // caller through the context once the whole tree exists.
 SceneObject& BuildNode(Scene& scene, const ObjectNode& node, Transform* parent, DecodeContext& ctx);
 
+// Builds once into a scratch scene and throws it away: every field and reference gets checked
+// the way a real copy would, and a broken one throws its AssetError.
+void TrialBuild(const std::function<void(Scene&)>& build);
+
 // The object a path names: "" or "." is the root, "Model/Hand" walks child names.
 SceneObject* FindByPath(SceneObject& root, std::string_view path);
 

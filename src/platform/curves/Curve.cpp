@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/core/AssetError.h"
+#include "platform/core/AssetFile.h"
 
 namespace hr::platform {
 
@@ -70,11 +71,16 @@ Curve Curve::FromJsonText(const std::string& text, const std::string& file) {
             key.outTangent = k.size() > 3 ? Number(k[3], file, p + "[3]") : key.inTangent;
         } else if (k.is_object()) {
             for (auto& [name, v] : k.items()) {
-                if (name == "time") key.time = Number(v, file, p + ".time");
-                else if (name == "value") key.value = Number(v, file, p + ".value");
-                else if (name == "inTangent") key.inTangent = Number(v, file, p + ".inTangent");
-                else if (name == "outTangent") key.outTangent = Number(v, file, p + ".outTangent");
-                else throw AssetError(file, p + "." + name, "unknown field");
+                if (name == "time")
+                    key.time = Number(v, file, p + ".time");
+                else if (name == "value")
+                    key.value = Number(v, file, p + ".value");
+                else if (name == "inTangent")
+                    key.inTangent = Number(v, file, p + ".inTangent");
+                else if (name == "outTangent")
+                    key.outTangent = Number(v, file, p + ".outTangent");
+                else
+                    throw AssetError(file, p + "." + name, "unknown field");
             }
             if (!k.contains("time") || !k.contains("value"))
                 throw AssetError(file, p, "a key needs a time and a value");
@@ -88,11 +94,7 @@ Curve Curve::FromJsonText(const std::string& text, const std::string& file) {
 }
 
 Curve Curve::Load(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) throw AssetError(file.string(), "", "cannot open the file");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return FromJsonText(ss.str(), file.string());
+    return FromJsonText(ReadAssetFile(file), file.string());
 }
 
 }  // namespace hr::platform

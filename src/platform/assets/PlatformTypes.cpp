@@ -15,6 +15,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshView.h"
+#include "platform/ui/Widgets.h"
 
 namespace hr::platform {
 
@@ -130,6 +131,37 @@ void RegisterPlatformTypes() {
                                            .Add("maxAngle", &LookAtIK::maxAngle));
     reg.Register<IKInertia>("IKInertia",
                             FieldList<IKInertia>().Add("timeConstant", &IKInertia::timeConstant));
+    RegisterEnum<TextAlign>(
+        {{"Left", TextAlign::Left}, {"Center", TextAlign::Center}, {"Right", TextAlign::Right}});
+    reg.Register<RectLayout>("RectLayout", FieldList<RectLayout>()
+                                               .Add("anchorMin", &RectLayout::anchorMin)
+                                               .Add("anchorMax", &RectLayout::anchorMax)
+                                               .Add("pivot", &RectLayout::pivot)
+                                               .Add("position", &RectLayout::position)
+                                               .Add("size", &RectLayout::size));
+    reg.Register<Text>("Text", FieldList<Text>()
+                                   .Add("text", &Text::text)
+                                   .Add("fontSize", &Text::fontSize)
+                                   .Add("color", &Text::color)
+                                   .Add("alignment", &Text::alignment));
+    reg.Register<Image>("Image", FieldList<Image>()
+                                     .Add("color", &Image::color)
+                                     .Add("cornerRadius", &Image::cornerRadius)
+                                     .Add("icon", &Image::icon));
+    reg.Register<Slider>("Slider", FieldList<Slider>()
+                                       .Add("minValue", &Slider::minValue)
+                                       .Add("maxValue", &Slider::maxValue)
+                                       .Add("value", &Slider::value));
+    reg.Register<GroupAlpha>("GroupAlpha", FieldList<GroupAlpha>()
+                                               .Add("alpha", &GroupAlpha::alpha)
+                                               .Add("interactable", &GroupAlpha::interactable));
+    reg.Register<InputField>("InputField", FieldList<InputField>()
+                                               .Add("text", &InputField::text)
+                                               .Add("characterLimit", &InputField::characterLimit)
+                                               .Add("placeholder", &InputField::placeholder));
+    reg.Register<Button>("Button", FieldList<Button>()
+                                       .Add("onClick", &Button::onClick)
+                                       .Add("interactable", &Button::interactable));
     reg.Register<Camera>("Camera", FieldList<Camera>()
                                        .Add("fieldOfView", &Camera::fieldOfView)
                                        .Add("nearClip", &Camera::nearClip)

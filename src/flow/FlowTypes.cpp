@@ -1,6 +1,12 @@
 #include "characters/HoopController.h"
 #include "flow/CourtSetupController.h"
+#include "flow/DontDestroyOnLoadController.h"
+#include "flow/SDKManager.h"
+#include "flow/SetupSceneController.h"
+#include "flow/SplashSceneController.h"
+#include "flow/TimeScaler.h"
 #include "platform/assets/Reflect.h"
+#include "platform/ui/Widgets.h"
 
 namespace hr {
 
@@ -8,6 +14,18 @@ using platform::ComponentRegistry;
 using platform::FieldList;
 
 void RegisterFlowTypes() {
+    auto& reg = ComponentRegistry::Global();
+    reg.Register<SplashSceneController>(
+        "SplashSceneController",
+        FieldList<SplashSceneController>()
+            .Add("progressText", &SplashSceneController::progressText)
+            .Add("progressBar", &SplashSceneController::progressBar)
+            .Add("blackCanvasGrp", &SplashSceneController::blackCanvasGrp));
+    reg.Register<SetupSceneController>("SetupSceneController");
+    reg.Register<TimeScaler>("TimeScaler");
+    reg.Register<DontDestroyOnLoadController>("DontDestroyOnLoadController");
+    reg.Register<SDKManager>("SDKManager");
+
     using C = CourtSetupController;
     ComponentRegistry::Global().Register<C>(
         "CourtSetupController",

@@ -1,0 +1,25 @@
+#include "flow/AnalyticsLog.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/DebugLog.h"
+#include "platform/core/Engine.h"
+
+namespace hr {
+
+void AnalyticsLog::Send(const std::string& service, const std::string& event,
+                        const Fields& fields) {
+    auto* engine = platform::Engine::Current();
+    if (!engine || engine->DataDir().empty()) return;
+    nlohmann::json line = {{"service", service}, {"event", event}};
+    for (auto& [k, v] : fields) line[k] = v;
+    std::ofstream out(engine->DataDir() / "analytics.jsonl", std::ios::app);
+    if (!out) {
+        platform::DebugLog("Analytics event not written: " + event);
+        return;
+    }
+    out << line.dump() << '\n';
+}
+
+}  // namespace hr

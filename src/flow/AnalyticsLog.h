@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace hr {
+
+// Stands in for the analytics and social services, which have no network service here: each
+// event becomes one JSON line in analytics.jsonl in the data folder, so what the game reports
+// can be read back.
+class AnalyticsLog {
+public:
+    using Fields = std::vector<std::pair<std::string, std::string>>;
+    static void Send(const std::string& service, const std::string& event,
+                     const Fields& fields = {});
+};
+
+}  // namespace hr

@@ -1,0 +1,46 @@
+#include "flow/SetupSceneController.h"
+
+#include "foundation/Config.h"
+#include "foundation/GlobalVariables.h"
+#include "platform/assets/Scenes.h"
+#include "platform/storage/SettingsStore.h"
+
+namespace hr {
+
+void SetupSceneController::OnCreate() {
+    if (auto* s = GetEngine().Settings()) {
+        GlobalVariables::playerCharacterInd =
+            s->HasKey(Config::PP_selectedPlayerInd) ? s->GetInt(Config::PP_selectedPlayerInd) : 0;
+        if (!s->HasKey(Config::PP_Audio)) s->SetInt(Config::PP_Audio, 1);
+        if (!s->HasKey(Config::PP_Audience)) s->SetInt(Config::PP_Audience, 1);
+        if (!s->HasKey(Config::PP_NPC_Diffuculty))
+            s->SetInt(Config::PP_NPC_Diffuculty, Config::npc_firstInstallDiffucultyIndex);
+        GlobalVariables::diffucultyInd = s->GetInt(Config::PP_NPC_Diffuculty);
+        if (!s->HasKey(Config::PP_Username)) s->SetString(Config::PP_Username, "Username");
+        // Nothing stores this key: the online buttons stay hidden after every launch.
+        if (s->HasKey(Config::PP_MultiplayerOpen)) s->DeleteKey(Config::PP_MultiplayerOpen);
+    } else {
+        GlobalVariables::playerCharacterInd = 0;
+        GlobalVariables::diffucultyInd = Config::npc_firstInstallDiffucultyIndex;
+    }
+    StartRoutine(LoadAsync(1.f, "Practice"));
+}
+
+platform::Routine SetupSceneController::LoadAsync(float delay, std::string sceneName) {
+    co_await Wait(delay);  // game time
+    asy = platform::Scenes::LoadAsync(GetEngine(), sceneName);
+    asy->allowSceneActivation = false;
+    for (;;) {
+        if (asy->Progress() >= 0.9f) {
+            GoToScene();
+            co_return;
+        }
+        co_await NextFrame();
+    }
+}
+
+void SetupSceneController::GoToScene() {
+    if (asy) asy->allowSceneActivation = true;
+}
+
+}  // namespace hr

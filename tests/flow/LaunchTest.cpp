@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "flow/SetupSceneController.h"
+#include "flow/TimeScaler.h"
+#include "foundation/Config.h"
+#include "foundation/EventManagerController.h"
+#include "foundation/GlobalVariables.h"
+#include "game/GameTypes.h"
+#include "platform/assets/Resources.h"
+#include "platform/assets/Scenes.h"
+#include "platform/core/DebugLog.h"
+#include "platform/storage/SettingsStore.h"
+#include "platform/ui/Widgets.h"
+#include "support/TempDir.h"
+
+namespace hr {
+namespace {
+
+using platform::Engine;
+using platform::Scenes;
+
+class Launch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterGameTypes();
+        platform::Assets::SetRoot(HR_SOURCE_ASSETS);
+        platform::debuglog::SetEcho(false);
+    }
+    void TearDown() override { platform::debuglog::SetEcho(true); }
+    std::unique_ptr<Engine> MakeEngine() {
+        platform::EngineOptions o;
+        o.dataDir = dir.Path();
+        return std::make_unique<Engine>(o);
+    }
+    test::TempDir dir;
+};
+
+TEST_F(Launch, FirstLaunchStoresTheDefaults) {
+    auto engine = MakeEngine();
+    GlobalVariables::playerCharacterInd = 4;
+    Scenes::Load(*engine, "Setup");
+    for (int i = 0; i < 4; ++i) engine->Tick(1.f / 60.f);
+    ASSERT_EQ(engine->GetScene().Name(), "Setup");
+    auto& s = *engine->Settings();
+    EXPECT_EQ(s.GetInt("audio", -1), 1);
+    EXPECT_EQ(s.GetInt("audience", -1), 1);
+    EXPECT_EQ(s.GetInt("npcDiff", -1), 0);
+    EXPECT_EQ(s.GetString("usrName"), "Username");
+    EXPECT_FALSE(s.HasKey("selPlyr"));
+    EXPECT_EQ(GlobalVariables::playerCharacterInd, 0);
+    EXPECT_EQ(GlobalVariables::diffucultyInd, 0);
+}
+
+TEST_F(Launch, LaterLaunchKeepsWhatIsStoredAndHidesOnlinePlay) {
+    {
+        platform::SettingsStore s(dir.Path() / "settings.json");
+        s.SetInt("audio", 0);
+        s.SetInt("audience", 0);
+        s.SetInt("npcDiff", 3);
+        s.SetInt("selPlyr", 2);
+        s.SetString("usrName", "Rim Queen");
+        s.SetInt("multiPlyrOpn", 1);
+    }
+    auto engine = MakeEngine();
+    Scenes::Load(*engine, "Setup");
+    for (int i = 0; i < 4; ++i) engine->Tick(1.f / 60.f);
+    auto& s = *engine->Settings();
+    EXPECT_EQ(s.GetInt("audio", -1), 0);
+    EXPECT_EQ(s.GetInt("audience", -1), 0);
+    EXPECT_EQ(s.GetInt("npcDiff", -1), 3);
+    EXPECT_EQ(s.GetString("usrName"), "Rim Queen");
+    EXPECT_FALSE(s.HasKey("multiPlyrOpn"));
+    EXPECT_EQ(GlobalVariables::playerCharacterInd, 2);
+    EXPECT_EQ(GlobalVariables::diffucultyInd, 3);
+}
+
+TEST_F(Launch, SetupWaitsOneSecondOfGameTime) {
+    auto engine = MakeEngine();
+    Scenes::Load(*engine, "Setup");
+    while (engine->GetScene().Name() != "Setup") engine->Tick(1.f / 60.f);
+    engine->GetTime().SetTimeScale(Config::timeScale);
+    auto* setup = engine->GetScene().Find<SetupSceneController>();
+    ASSERT_NE(setup, nullptr);
+    float startReal = engine->GetTime().RealTime();
+    float startedAt = -1.f;
+    for (int i = 0; i < 120 && startedAt < 0.f; ++i) {
+        engine->Tick(1.f / 60.f);
+        if (setup->asy) startedAt = engine->GetTime().RealTime() - startReal;
+    }
+    EXPECT_NEAR(startedAt, 1.f / Config::timeScale, 1.f / 60.f + 1e-4f);  // about 0.77 s
+}
+
+// What the splash shows each frame, and when "Setup" takes over, in real seconds.
+struct SplashRun {
+    std::vector<std::string> labels;
+    float firstFullAt = -1.f, setupAt = -1.f, overlayAtLoad = -1.f;
+};
+
+SplashRun RunSplash(Engine& engine, float forcedScale) {
+    SplashRun run;
+    Scenes::Load(engine, "Splash");
+    while (engine.GetScene().Name() != "Splash") engine.Tick(1.f / 60.f);
+    if (forcedScale > 0.f) engine.GetTime().SetTimeScale(forcedScale);
+    auto& scene = engine.GetScene();
+    auto* text = scene.FindObject("ProgressText")->Get<platform::Text>();
+    auto* overlay = scene.FindObject("BlackOverlay")->Get<platform::GroupAlpha>();
+    auto* bar = scene.FindObject("ProgressBar", true);
+    float start = engine.GetTime().RealTime();
+    engine.Tick(1.f / 60.f);
+    EXPECT_FALSE(bar->ActiveSelf());  // hidden until the load starts
+    for (int i = 0; i < 600 && scene.Name() != "Setup"; ++i) {
+        engine.Tick(1.f / 60.f);
+        if (scene.Name() == "Setup") {
+            run.setupAt = engine.GetTime().RealTime() - start;
+            break;
+        }
+        std::string label = text->text;
+        if (run.labels.empty() || run.labels.back() != label) run.labels.push_back(label);
+        if (label == "100%" && run.firstFullAt < 0.f)
+            run.firstFullAt = engine.GetTime().RealTime() - start;
+        if (!label.empty() && run.overlayAtLoad < 0.f) run.overlayAtLoad = overlay->alpha;
+    }
+    return run;
+}
+
+TEST_F(Launch, SplashFadesThenShowsTheLoadInRealTime) {
+    auto engine = MakeEngine();
+    SplashRun run = RunSplash(*engine, 0.f);
+    EXPECT_EQ(run.labels, (std::vector<std::string>{"", "Loading... 0%", "Loading... 30%",
+                                                    "Loading... 90%", "100%"}));
+    EXPECT_NEAR(run.overlayAtLoad, 0.5f, 0.02f);  // faded halfway before the bar shows
+    // One real second, then the fade of 100 short real-time waits, then the load.
+    EXPECT_GT(run.firstFullAt, 2.f);
+    EXPECT_NEAR(run.setupAt - run.firstFullAt, 0.5f, 2.f / 60.f + 1e-4f);
+
+    // The same timings whatever the game's time scale.
+    auto fast = MakeEngine();
+    SplashRun scaled = RunSplash(*fast, 2.f);
+    EXPECT_EQ(scaled.labels, run.labels);
+    EXPECT_NEAR(scaled.setupAt, run.setupAt, 1e-3f);
+    // The services object outlived the change.
+    EXPECT_NE(fast->GetScene().FindObject("Services"), nullptr);
+    EXPECT_TRUE(EventManagerController::_instance);
+}
+
+TEST_F(Launch, SplashReportsTheStartToTheLocalAnalyticsLog) {
+    auto engine = MakeEngine();
+    RunSplash(*engine, 0.f);
+    std::ifstream in(dir.Path() / "analytics.jsonl");
+    std::string all((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(all.find(R"("name":"Game_Started")"), std::string::npos) << all;
+    EXPECT_NE(all.find(R"("event":"app_open")"), std::string::npos);
+    EXPECT_NE(all.find(R"("value":"Google")"), std::string::npos);
+}
+
+TEST(TimeScalerTest, SpeedsGameTimeUpWhenFramesDrop) {
+    struct Case {
+        int fps;
+        float startScale;
+        float want;
+    } cases[] = {
+        {60, 1.3f, 1.3f}, {60, 0.7f, 0.7f}, {120, 1.3f, 1.3f},  // never put back
+        {40, 1.3f, 1.8f}, {30, 1.3f, 2.0f}, {20, 1.3f, 2.0f},
+    };
+    for (auto c : cases) {
+        SCOPED_TRACE(c.fps);
+        Engine engine;
+        engine.GetScene().CreateObject("t").AddComponent<TimeScaler>();
+        engine.GetTime().SetTimeScale(c.startScale);
+        for (int i = 0; i < c.fps * 2; ++i) engine.Tick(1.f / static_cast<float>(c.fps));
+        EXPECT_NEAR(engine.GetTime().TimeScale(), c.want, 1e-5f);
+    }
+}
+
+}  // namespace
+}  // namespace hr

@@ -3,13 +3,29 @@
 
 namespace hr::platform {
 
-// A view into the scene; one camera is the main camera the game renders through.
+class Scene;
+
+// A view into the scene; one camera is the main camera the game renders through. It looks
+// along its object's +z with +y up.
 class Camera : public Component {
 public:
     float fieldOfView = 60.f;  // vertical, degrees
     float nearClip = 0.1f;
     float farClip = 200.f;
     bool isMain = false;
+    float aspect = 9.f / 16.f;  // width over height: portrait by default
+    Vec2 pixelSize{1080.f, 1920.f};
+
+    // The active camera marked main, else the first active camera; null when there is none.
+    static Camera* Main(const Scene& scene);
+
+    Mat4 View() const;
+    Mat4 Projection() const;
+    // (0, 0) bottom-left to (1, 1) top-right of the view; z is the distance in front.
+    Vec3 WorldToViewportPoint(Vec3 world) const;
+    // In pixels, origin bottom-left; z as above.
+    Vec3 WorldToScreenPoint(Vec3 world) const;
+    Vec3 ScreenToViewportPoint(Vec3 screen) const;
 };
 
 }  // namespace hr::platform

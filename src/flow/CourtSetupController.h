@@ -32,6 +32,13 @@ public:
     platform::Transform* npcShotPosesHolder35pts = nullptr;   // from the template
     platform::Transform* powerUpSpawnPointsHolder = nullptr;  // from the template
     platform::Camera* cameraMain = nullptr;
+
+    // Practice or match variant, the court look, and the seats.
+    void Setup();
+    void ChangeCourt(bool randomize);
+    void DisableTriggers();
+    // Decorations are drawn only near the view.
+    void OnFrame() override;
 };
 
 }  // namespace hr

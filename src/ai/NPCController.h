@@ -52,6 +52,8 @@ public:
     platform::RoutineHandle goToPowerUpCor;
     PositionLimitController* positionLimit = nullptr;
     CharacterManagerSC* characterManagerSC = nullptr;
+
+    void OnCreate() override;
 };
 
 }  // namespace hr

@@ -51,6 +51,8 @@ public:
     // Only the first deactivation of a ball's life announces itself.
     bool justStarted = false;
     bool pasif = false;  // the client peer's ball follows the network, it does not simulate
+
+    void OnCreate() override;
 };
 
 }  // namespace hr

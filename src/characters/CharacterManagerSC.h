@@ -113,6 +113,9 @@ public:
         characterTypeController = map.Map(characterTypeController);
         networkPlayer = map.Map(networkPlayer);
     }
+
+    // The other character on the court: the last one found that is not this one.
+    void SetOpponent();
 };
 
 }  // namespace hr

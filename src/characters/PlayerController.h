@@ -16,6 +16,8 @@ public:
     bool locked = false;
     CharacterManagerSC* characterManagerSC = nullptr;
 
+    void OnCreate() override;
+
     void RemapReferences(const platform::CloneMap& map) override {
         mainCamera = map.Map(mainCamera);
         rgBody = map.Map(rgBody);

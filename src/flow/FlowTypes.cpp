@@ -1,6 +1,8 @@
 #include "characters/HoopController.h"
 #include "flow/CourtSetupController.h"
 #include "flow/DontDestroyOnLoadController.h"
+#include "flow/GamePlayManager.h"
+#include "flow/PracticeManager.h"
 #include "flow/SDKManager.h"
 #include "flow/SetupSceneController.h"
 #include "flow/SplashSceneController.h"
@@ -25,6 +27,8 @@ void RegisterFlowTypes() {
     reg.Register<TimeScaler>("TimeScaler");
     reg.Register<DontDestroyOnLoadController>("DontDestroyOnLoadController");
     reg.Register<SDKManager>("SDKManager");
+    reg.Register<PracticeManager>("PracticeManager");
+    reg.Register<GamePlayManager>("GamePlayManager");
 
     using C = CourtSetupController;
     ComponentRegistry::Global().Register<C>(

@@ -121,8 +121,9 @@ TEST_F(BallTypesTest, BallTemplateCopiesPointIntoThemselves) {
         EXPECT_EQ(looks->balls[2], platform::FindByPath(*copy, "ballMeshHolder/Looks/Gold"));
 
         // Run-time state starts clear: nothing owns the ball and the first deactivation is ahead.
+        // Its body is its own object's, found at creation.
         EXPECT_EQ(ball->owner, nullptr);
-        EXPECT_EQ(ball->rgBody, nullptr);
+        EXPECT_EQ(ball->rgBody, copy->Get<platform::RigidBody>());
         EXPECT_FALSE(ball->justStarted);
         EXPECT_FALSE(ball->pasif);
         EXPECT_EQ(ball->randomRotation, platform::Vec3(0.f));

@@ -1,0 +1,50 @@
+#include "flow/PracticeManager.h"
+
+#include "ball/BallController.h"
+#include "ball/BasketballMeshController.h"
+#include "characters/CharacterManagerSC.h"
+#include "characters/CharacterTypeController.h"
+#include "flow/Assembly.h"
+#include "flow/CourtSetupController.h"
+#include "foundation/Config.h"
+#include "foundation/GlobalVariables.h"
+#include "platform/assets/Resources.h"
+
+namespace hr {
+
+void PracticeManager::OnCreate() {
+    using platform::Resources;
+    Resources::UnloadUnused();
+    GlobalVariables::playerManager = nullptr;
+    GlobalVariables::npcManager = nullptr;
+    GlobalVariables::ballController = nullptr;
+    GlobalVariables::multiPlayer = false;
+    GlobalVariables::gameOver = false;
+    GlobalVariables::timeOut = false;
+    GlobalVariables::santraCam = false;
+
+    platform::Scene& scene = GetScene();
+    Resources::Instantiate(scene, std::string(Config::resourcesCourtSetup));
+    Resources::Instantiate(scene, std::string(Config::resourcesPlayer));
+    assembly::CreateBalls(scene);
+    Resources::Instantiate(scene, std::string(Config::resourcesCamSetup));
+
+    // With no opponent registered the court shows its practice variant. The camera director
+    // and the sound toggle join their set-up here when they land.
+    if (auto* court = scene.Find<CourtSetupController>()) court->Setup();
+
+    // Counted only here; every later scene keeps them.
+    if (CharacterManagerSC* player = GlobalVariables::playerManager.Get();
+        player && player->characterTypeController)
+        GlobalVariables::characterTypeCount =
+            static_cast<int>(player->characterTypeController->characterTypes.size());
+    if (BallController* ball = GlobalVariables::ballController.Get())
+        if (auto* looks = ball->FindInChildren<BasketballMeshController>(true))
+            GlobalVariables::ballTypeCount = static_cast<int>(looks->balls.size());
+}
+
+void PracticeManager::OnFirstFrame() {
+    // The interface controller's practice set-up comes with the HUD.
+}
+
+}  // namespace hr

@@ -26,6 +26,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out) {
     cli.add_flag("--offline", out.offline, "Treat the network as unreachable");
     cli.add_flag("--validate-assets", out.validateAssets,
                  "Load every template, scene and data asset, print each problem, and exit");
+    cli.add_option("--scene", out.scene,
+                   "Start in this scene (Practice, Level, ...) instead of the splash");
     std::string assets;
     cli.add_option("--assets", assets, "The assets folder to use");
     try {

@@ -13,7 +13,8 @@ struct AppOptions {
     std::filesystem::path dataDir;
     bool offline = false;
     bool validateAssets = false;
-    std::filesystem::path assetsDir;  // empty: found beside the build or install
+    std::filesystem::path assetsDir;
+    std::string scene;  // empty: the splash  // empty: found beside the build or install
 };
 
 // Parses the command line. Returns an exit code when the program should stop now (--help or

@@ -1,11 +1,11 @@
 #include <cstdio>
 
 #include "app/CommandLine.h"
-#include "foundation/EventManagerController.h"
-#include "foundation/PlayerStatsController.h"
-#include "platform/assets/AssetCheck.h"
+#include "foundation/Config.h"
 #include "game/GameTypes.h"
+#include "platform/assets/AssetCheck.h"
 #include "platform/assets/Resources.h"
+#include "platform/assets/Scenes.h"
 #include "platform/core/DebugLog.h"
 #include "platform/core/Engine.h"
 #include "platform/net/Reachability.h"
@@ -34,11 +34,11 @@ int main(int argc, char** argv) {
     }
     platform::Engine engine(eo);
 
-    platform::Scene& scene = engine.GetScene();
-    scene.Change("Main");
-    auto& root = scene.CreateObject("EventManager");
-    root.AddComponent<EventManagerController>();
-    root.AddComponent<PlayerStatsController>();
+    // The splash sets these too; a scene loaded straight away needs them as well.
+    engine.GetTime().targetFrameRate = 60;
+    engine.GetTime().SetTimeScale(Config::timeScale);
+    // The game starts at the splash; --scene goes straight to one scene.
+    platform::Scenes::Load(engine, opts.scene.empty() ? "Splash" : opts.scene);
 
     if (!opts.headless) {
         // The window arrives with the renderer; until then the loop runs headless.
@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
     }
     int frames = opts.frames >= 0 ? opts.frames : 60 * 10;
     engine.RunFrames(frames);
-    std::printf("ran %d frames, %.2f s of game time\n", frames, engine.GetTime().GameTime());
+    std::printf("ran %d frames, %.2f s of game time, scene %s\n", frames,
+                engine.GetTime().GameTime(), engine.GetScene().Name().c_str());
     return 0;
 }

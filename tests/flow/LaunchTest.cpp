@@ -2,6 +2,9 @@
 
 #include <fstream>
 
+#include "characters/CharacterManagerSC.h"
+#include "characters/HoopController.h"
+#include "flow/CourtSetupController.h"
 #include "flow/SetupSceneController.h"
 #include "flow/TimeScaler.h"
 #include "foundation/Config.h"
@@ -153,6 +156,39 @@ TEST_F(Launch, SplashReportsTheStartToTheLocalAnalyticsLog) {
     EXPECT_NE(all.find(R"("name":"Game_Started")"), std::string::npos) << all;
     EXPECT_NE(all.find(R"("event":"app_open")"), std::string::npos);
     EXPECT_NE(all.find(R"("value":"Google")"), std::string::npos);
+}
+
+TEST_F(Launch, PracticeAndMatchAssembleTheirCharacters) {
+    auto engine = MakeEngine();
+    GlobalVariables::npcManager = nullptr;
+    Scenes::Load(*engine, "Practice");
+    for (int i = 0; i < 5 && engine->GetScene().Name() != "Practice"; ++i) engine->Tick(1.f / 60.f);
+    ASSERT_EQ(engine->GetScene().Name(), "Practice");
+    ASSERT_TRUE(GlobalVariables::playerManager);
+    EXPECT_FALSE(GlobalVariables::npcManager);
+    EXPECT_TRUE(GlobalVariables::ballController);
+    ASSERT_TRUE(GlobalVariables::holdingBall);
+    EXPECT_FALSE(GlobalVariables::holdingBall->ActiveSelf());
+    EXPECT_EQ(GlobalVariables::characterTypeCount, 6);
+    EXPECT_EQ(GlobalVariables::ballTypeCount, 3);
+    auto* court = engine->GetScene().Find<CourtSetupController>();
+    ASSERT_NE(court, nullptr);
+    EXPECT_TRUE(court->pointTexts->ActiveSelf());  // the practice variant
+    EXPECT_FALSE(court->npcHoopController->Object().ActiveSelf());
+
+    Scenes::Load(*engine, "Level");
+    for (int i = 0; i < 5 && engine->GetScene().Name() != "Level"; ++i) engine->Tick(1.f / 60.f);
+    ASSERT_EQ(engine->GetScene().Name(), "Level");
+    CharacterManagerSC* player = GlobalVariables::playerManager.Get();
+    CharacterManagerSC* npc = GlobalVariables::npcManager.Get();
+    ASSERT_TRUE(player && npc);
+    EXPECT_EQ(player->oppCharacterManagerSC, npc);
+    EXPECT_EQ(npc->oppCharacterManagerSC, player);
+    court = engine->GetScene().Find<CourtSetupController>();
+    EXPECT_FALSE(court->pointTexts->ActiveSelf());  // the match variant
+    EXPECT_TRUE(court->npcHoopController->Object().ActiveSelf());
+    // One bus only, the persistent one, across both scenes.
+    EXPECT_EQ(engine->GetScene().FindAll<EventManagerController>().size(), 1u);
 }
 
 TEST(TimeScalerTest, SpeedsGameTimeUpWhenFramesDrop) {

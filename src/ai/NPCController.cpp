@@ -19,4 +19,9 @@ void NPCController::OnCreate() {
     }
 }
 
+void NPCController::OnFirstFrame() {
+    // Its decisions come with the opponent's behaviour; for now it takes its place on court.
+    if (characterManagerSC) characterManagerSC->Setup(false);
+}
+
 }  // namespace hr

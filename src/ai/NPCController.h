@@ -54,6 +54,7 @@ public:
     CharacterManagerSC* characterManagerSC = nullptr;
 
     void OnCreate() override;
+    void OnFirstFrame() override;
 };
 
 }  // namespace hr

@@ -12,6 +12,9 @@ class CharacterControllerSC : public platform::Component {
 public:
     CharacterManagerSC* characterManagerSC = nullptr;
 
+    void OnCreate() override;
+    void OnPhysicsStep() override;
+
     void RemapReferences(const platform::CloneMap& map) override {
         characterManagerSC = map.Map(characterManagerSC);
     }

@@ -13,6 +13,7 @@ namespace hr {
 
 class HoopController;
 class CharacterTypeController;
+class CharacterTalentController;
 class NetworkPlayer;
 
 // The one character component shared by the local player, the NPC and both online sides: its
@@ -114,8 +115,80 @@ public:
         networkPlayer = map.Map(networkPlayer);
     }
 
+    void OnCreate() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
+    void OnFrame() override;
+
+    // Set-up, once per match.
+    void Setup(bool _player);
     // The other character on the court: the last one found that is not this one.
     void SetOpponent();
+    void SetCharacterTalents(const CharacterTalentController& c);
+    void SetCharacterType(bool _player);
+    void DunkingActiveDeactive(bool active);
+    // Ends a control lock unless an action, the ball or the match end still holds it.
+    void Unlock();
+
+    // The rules of play, once per physics step where the match is simulated.
+    void MatchMechanics();
+
+    // Moves and looks, on mover.
+    void MoveTo(platform::Vec3 pos);
+    void MoveToDunk();
+    void MoveToDunkGround();
+    void MoveToSantra();
+    void MoveToCorner();
+    void MoveToFall();
+    void Look(platform::Quat r);
+    void LookAtHoop();
+    void LookAtOpponent();
+    void LookAtCorner();
+    void LookAtBall();
+    void LookAtCamLocal();
+
+    // Animation.
+    void SetMovementAnimator(float m);
+    void ReleaseBallE();
+    void ResetAnimator();
+    void FootStep();
+    void Squeaky();
+    void PlayerHitGround();
+
+    // Queries.
+    bool IHaveBall() const;
+    bool OppHaveBall() const;
+    bool BallIsFree() const;
+    bool BallIsDeactive() const;
+    bool BallIsLightning() const;
+    bool BallInAir() const;
+    bool GameIsOver() const;
+    bool IsMoving() const { return magnitude > 0.1f; }
+    bool FallingInAction() const { return fall; }
+    bool ShootingInAction() const { return shooting; }
+    bool DunkingInAction() const { return dunking; }
+    bool SantraInAction() const { return santra; }
+    bool CornerInAction() const { return corner; }
+    bool FreezeInAction() const { return freeze; }
+    bool LightingInAction() const { return lighting; }
+    bool ExplodeInAction() const { return explode; }
+    float DistanceToBall() const;
+    float DistanceToMyHoop() const;
+    float DistanceToOppHoop() const;
+    float DistanceToSantra() const;
+    float DistanceToCorner() const;
+    // Holds the ball and no shot is being prepared.
+    bool CanShoot() const;
+
+    // Actions whose full rules arrive with possession, shooting, dunking and restarts.
+    void ShootReady();
+    void TryToStealBallE();
+    void DunkDone();
+    void SantraDone_M();
+    void CornerDone();
+
+private:
+    platform::Transform& Mover() const;
 };
 
 }  // namespace hr

@@ -13,6 +13,10 @@ public:
     std::vector<platform::SceneObject*> allObjects;  // from the template
     std::vector<CharacterType> characterTypes;       // from the template
 
+    // Shows the look of the side's stored index, clamped into the list.
+    void SetCharacter(bool player);
+    void SetCharacterWithIND(int index);
+
     void RemapReferences(const platform::CloneMap& map) override {
         for (auto*& o : allObjects) o = map.Map(o);
         for (auto& type : characterTypes)

@@ -1,7 +1,12 @@
 #include "characters/PlayerController.h"
 
 #include "characters/CharacterManagerSC.h"
+#include "foundation/Config.h"
+#include "foundation/EventManagerController.h"
 #include "foundation/GlobalVariables.h"
+#include "foundation/Utilities.h"
+#include "platform/core/Time.h"
+#include "platform/input/Controls.h"
 
 namespace hr {
 
@@ -10,6 +15,59 @@ void PlayerController::OnCreate() {
     characterManagerSC = FindInChildren<CharacterManagerSC>(true);
     // The assembly reads this right after the copy is made.
     GlobalVariables::playerManager = characterManagerSC;
+}
+
+void PlayerController::OnFirstFrame() {
+    mainCamera = platform::Camera::Main(GetScene());
+    if (characterManagerSC) characterManagerSC->Setup(true);
+}
+
+void PlayerController::OnActivate() {
+    if (!EventManagerController::_instance) return;
+    bus().OnLockControls.Subscribe(this, &PlayerController::LockControl);
+    bus().OnLockControlsDone.Subscribe(this, &PlayerController::LockControlDone);
+}
+
+void PlayerController::OnDeactivate() {
+    if (!EventManagerController::_instance) return;
+    bus().OnLockControls.Unsubscribe(this, &PlayerController::LockControl);
+    bus().OnLockControlsDone.Unsubscribe(this, &PlayerController::LockControlDone);
+}
+
+void PlayerController::LockControl(CharacterManagerSC* characterManager) {
+    if (!characterManager || characterManager == characterManagerSC) locked = true;
+}
+
+void PlayerController::LockControlDone(CharacterManagerSC* characterManager) {
+    if (characterManager && characterManager == characterManagerSC) locked = false;
+}
+
+void PlayerController::OnFrame() {
+    if (locked || !characterManagerSC || !characterManagerSC->CanShoot()) return;
+    if (GetEngine().Service<platform::Controls>().ShotReleasedThisFrame())
+        characterManagerSC->ShootReady();
+}
+
+void PlayerController::OnPhysicsStep() {
+    if (locked || !characterManagerSC) return;
+    auto& controls = GetEngine().Service<platform::Controls>();
+    float h = controls.GetAxis(Config::horizontal);
+    float v = controls.GetAxis(Config::vertical);
+    float m = Utilities::GetInputMagnitude(h, v);
+    // The run animation follows the stick even inside the dead zone.
+    characterManagerSC->SetMovementAnimator(m);
+    if (m < 0.1f) return;
+    float dt = platform::Time::kFixedDeltaTime;
+    platform::Transform& root = GetTransform();
+    platform::Vec3 next = root.Position() + root.Forward() * m * characterManagerSC->speed * dt;
+    if (rgBody)
+        rgBody->MovePosition(next);
+    else
+        root.SetPosition(next);
+    if (mainCamera) {
+        platform::Quat want = Utilities::GetInputRotation(h, v, mainCamera->GetTransform(), root);
+        root.SetRotation(glm::slerp(root.Rotation(), want, dt * 35.f));
+    }
 }
 
 }  // namespace hr

@@ -17,6 +17,16 @@ public:
     CharacterManagerSC* characterManagerSC = nullptr;
 
     void OnCreate() override;
+    void OnFirstFrame() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
+    // The shot request: a release of the primary touch in this frame.
+    void OnFrame() override;
+    // The run and turn, from the stick.
+    void OnPhysicsStep() override;
+
+    void LockControl(CharacterManagerSC* characterManager);
+    void LockControlDone(CharacterManagerSC* characterManager);
 
     void RemapReferences(const platform::CloneMap& map) override {
         mainCamera = map.Map(mainCamera);

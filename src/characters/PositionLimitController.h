@@ -15,6 +15,9 @@ public:
     float posYLimit = 0.f;                  // from the template
     platform::Vec3 pos{0.f};
 
+    // After every frame's work, so nothing moves the body out again before it is drawn.
+    void OnAfterFrame() override;
+
     void RemapReferences(const platform::CloneMap& map) override { rgBody = map.Map(rgBody); }
 };
 

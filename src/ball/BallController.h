@@ -6,6 +6,7 @@
 #include "platform/core/Transform.h"
 #include "platform/curves/Curve.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Contact.h"
 #include "platform/physics/RigidBody.h"
 
 namespace hr {
@@ -53,6 +54,25 @@ public:
     bool pasif = false;  // the client peer's ball follows the network, it does not simulate
 
     void OnCreate() override;
+    void OnPhysicsStep() override;  // the scripted shot flight
+    void OnContact(const platform::Contact& contact) override;
+
+    void Setup();
+    void SetPasif(bool _pasif);
+    void DeactivateBall(float deactivateTime, platform::Vec3 ballActivatePosition);
+    void Deactivate(float deactivateTime, platform::Vec3 ballActivatePosition);
+    void ActivateBall();
+    void Grabbed(CharacterManagerSC* cm);
+    void Dunk();
+    void DunkReleaseBall(platform::Vec3 pos);
+    void FreeBall();
+    void ForceMe(platform::Vec3 direction, float forceValue);
+    void Shoot(platform::Vec3 sP, platform::Vec3 eP, float _dist);
+    void CheckBallHitToGround();
+    // From flight to physics, once per shot.
+    void ForceToPhysics();
+    void Interactable(bool tf);
+    void ZeroVelocity();
 };
 
 }  // namespace hr

@@ -180,9 +180,16 @@ public:
     // Holds the ball and no shot is being prepared.
     bool CanShoot() const;
 
-    // Actions whose full rules arrive with possession, shooting, dunking and restarts.
-    void ShootReady();
+    // Possession: taking, stealing and losing the ball.
     void TryToStealBallE();
+
+    // Actions whose full rules arrive with shooting, dunking and restarts.
+    void ShootReady();
+    void ShootStart_M();
+    void Shoot_M();
+    void Goal();
+    void DunkReleaseBall_M();
+    void DunkToGroundE();
     void DunkDone();
     void SantraDone_M();
     void CornerDone();

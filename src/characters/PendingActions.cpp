@@ -2,13 +2,20 @@
 
 namespace hr {
 
-// Placeholders until possession, shooting, dunking and the restarts bring their full rules:
-// each ends its action so a character is never left stuck in it.
+// Placeholders until shooting, dunking and the restarts bring their full rules: each ends its
+// action so a character is never left stuck in it.
 
 void CharacterManagerSC::ShootReady() {}
-
-void CharacterManagerSC::TryToStealBallE() {
-    tryToStealBall = false;
+void CharacterManagerSC::ShootStart_M() {
+    shootingStart = false;
+}
+void CharacterManagerSC::Shoot_M() {
+    shooting = false;
+}
+void CharacterManagerSC::Goal() {}
+void CharacterManagerSC::DunkReleaseBall_M() {}
+void CharacterManagerSC::DunkToGroundE() {
+    dunkToGround = true;
 }
 
 void CharacterManagerSC::DunkDone() {

@@ -6,6 +6,7 @@ namespace hr {
 // action so a character is never left stuck in it.
 
 void CharacterManagerSC::ShootReady() {}
+void CharacterManagerSC::TryToStealBallE() { tryToStealBall = false; }
 void CharacterManagerSC::ShootStart_M() {
     shootingStart = false;
 }

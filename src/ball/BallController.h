@@ -54,6 +54,8 @@ public:
     bool pasif = false;  // the client peer's ball follows the network, it does not simulate
 
     void OnCreate() override;
+    void OnPhysicsStep() override;  // the scripted shot flight
+    void OnContact(const platform::Contact& contact) override;
 
     void Setup();
     void SetPasif(bool _pasif);

@@ -9,6 +9,8 @@ namespace hr {
 class BasketballMeshController : public platform::Component {
 public:
     std::vector<platform::SceneObject*> balls;  // from the template
+
+    void SetTheBall();
 };
 
 }  // namespace hr

@@ -9,6 +9,9 @@ class BasketballMeshController;
 class HoldingBall : public platform::Component {
 public:
     BasketballMeshController* meshController = nullptr;  // from the template
+
+    void OnCreate() override;
+    void OnPhysicsStep() override;
 };
 
 }  // namespace hr

@@ -6,10 +6,51 @@ namespace hr {
 
 void CharacterControllerSC::OnCreate() {
     characterManagerSC = Get<CharacterManagerSC>();
+    RegisterMessage("TryingToStealBall", [this](int) { TryingToStealBall(); });
+    RegisterMessage("ShootStart", [this](int) { ShootStart(); });
+    RegisterMessage("Shoot", [this](int) { Shoot(); });
+    RegisterMessage("DunkReleaseBall", [this](int) { DunkReleaseBall(); });
+    RegisterMessage("DunkToGround", [this](int) { DunkToGround(); });
+    RegisterMessage("Stand", [this](int) { Stand(); });
+    RegisterMessage("LightingStand", [this](int) { LightingStand(); });
+    RegisterMessage("ExplodeStand", [this](int) { ExplodeStand(); });
 }
 
 void CharacterControllerSC::OnPhysicsStep() {
     if (characterManagerSC) characterManagerSC->MatchMechanics();
+}
+
+void CharacterControllerSC::TryingToStealBall() {
+    if (characterManagerSC) characterManagerSC->TryingToStealBall_M();
+}
+
+void CharacterControllerSC::ShootStart() {
+    if (characterManagerSC) characterManagerSC->ShootStart_M();
+}
+
+void CharacterControllerSC::Shoot() {
+    // The ball may have been stolen between the wind-up and the release.
+    if (characterManagerSC && characterManagerSC->IHaveBall()) characterManagerSC->Shoot_M();
+}
+
+void CharacterControllerSC::DunkReleaseBall() {
+    if (characterManagerSC) characterManagerSC->DunkReleaseBall_M();
+}
+
+void CharacterControllerSC::DunkToGround() {
+    if (characterManagerSC) characterManagerSC->DunkToGroundE();
+}
+
+void CharacterControllerSC::Stand() {
+    if (characterManagerSC) characterManagerSC->Stand_M();
+}
+
+void CharacterControllerSC::LightingStand() {
+    if (characterManagerSC) characterManagerSC->LightingStand_M();
+}
+
+void CharacterControllerSC::ExplodeStand() {
+    if (characterManagerSC) characterManagerSC->ExplodeStand_M();
 }
 
 }  // namespace hr

@@ -15,6 +15,15 @@ public:
     void OnCreate() override;
     void OnPhysicsStep() override;
 
+    void TryingToStealBall();
+    void ShootStart();
+    void Shoot();
+    void DunkReleaseBall();
+    void DunkToGround();
+    void Stand();
+    void LightingStand();
+    void ExplodeStand();
+
     void RemapReferences(const platform::CloneMap& map) override {
         characterManagerSC = map.Map(characterManagerSC);
     }

@@ -12,6 +12,14 @@ class CharacterEmptyAnimReceiver : public platform::Component {
 public:
     CharacterManagerSC* characterManagerSC = nullptr;
 
+    void OnCreate() override;
+
+    void TryingToStealBall() {}
+    void ShootStart();
+    void Shoot() {}
+    void DunkReleaseBall();
+    void DunkToGround();
+
     void RemapReferences(const platform::CloneMap& map) override {
         characterManagerSC = map.Map(characterManagerSC);
     }

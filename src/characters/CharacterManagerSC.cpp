@@ -39,6 +39,12 @@ void CharacterManagerSC::OnCreate() {
     RegisterMessage("FootStep", [this](int) { FootStep(); });
     RegisterMessage("Squeaky", [this](int) { Squeaky(); });
     RegisterMessage("PlayerHitGround", [this](int) { PlayerHitGround(); });
+    RegisterCall("CancelCantGrab", [this] { CancelCantGrab(); });
+    // For models whose events target the character rather than its controller.
+    RegisterMessage("Stand_M", [this](int) { Stand_M(); });
+    RegisterMessage("LightingStand_M", [this](int) { LightingStand_M(); });
+    RegisterMessage("ExplodeStand_M", [this](int) { ExplodeStand_M(); });
+    RegisterMessage("DunkToGround_M", [this](int) { DunkToGround_M(); });
 }
 
 void CharacterManagerSC::OnActivate() {

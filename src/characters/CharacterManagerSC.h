@@ -181,14 +181,54 @@ public:
     bool CanShoot() const;
 
     // Possession: taking, stealing and losing the ball.
+    void GrabBall();
+    void GrabBallE();
+    void GrabBallRPC();
+    bool CantGrabTheBall() const;
+    void CantGrab();
+    void CancelCantGrab();
     void TryToStealBallE();
+    void TryToStealBallRPC();
+    void TryingToStealBall_M();
+    void StealBall();
+    void StealBallE();
+    void StealBallRPC();
+    void CantStealBall();
+    void CantStealBallE();
+    void CantStealBallRPC();
+    void LooseBall();
+    void LooseBallE();
+    void Fall(float direction);
+    void FreeBall();
+    void ReleaseBall();
+    void ActivateHoldingBall();
+    void DeactivateHoldingBall();
+    void SetHoldingBallParentGrab();
+    void SetBallTraileEffetTransformParent(platform::Transform* parent);
+    // Fresh draws against this character's percentages.
+    bool CantStealBallPercentage() const;
+    bool LooseBallPercentage() const;
+
+    // Status effects.
+    // True while the character is immune; then the running power-up is ended instead.
+    bool CheckCantTakePowerUpEffect();
+    void Lighting();
+    void LightingE();
+
+    // The relays' stand-ups and the dunk drop, for models whose events target the character.
+    void Stand_M();
+    void LightingStand_M();
+    void ExplodeStand_M();
+    void DunkToGround_M();
 
     // Actions whose full rules arrive with shooting, dunking and restarts.
     void ShootReady();
     void ShootStart_M();
+    void ShootStartE();
     void Shoot_M();
     void Goal();
     void DunkReleaseBall_M();
+    void DunkReleaseBallE();
     void DunkToGroundE();
     void DunkDone();
     void SantraDone_M();

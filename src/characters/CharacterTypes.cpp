@@ -1,18 +1,25 @@
+#include <memory>
+
+#include "characters/CallStand.h"
 #include "characters/CharacterControllerSC.h"
 #include "characters/CharacterEmptyAnimReceiver.h"
 #include "characters/CharacterManagerSC.h"
 #include "characters/CharacterTalentController.h"
 #include "characters/CharacterType.h"
 #include "characters/CharacterTypeController.h"
+#include "characters/ExplodeStand.h"
 #include "characters/GoalTriggerController.h"
 #include "characters/GrabBallTrigger.h"
 #include "characters/HoopController.h"
 #include "characters/HoopTriggerController.h"
+#include "characters/LightingStand.h"
 #include "characters/LookAtTarget.h"
 #include "characters/PlayerController.h"
 #include "characters/PointTrigger.h"
 #include "characters/PositionLimitController.h"
+#include "characters/SantraStillDone.h"
 #include "characters/SoundEventController.h"
+#include "platform/animation/Animator.h"
 #include "platform/assets/Reflect.h"
 
 namespace hr {
@@ -87,6 +94,13 @@ void RegisterCharacterTypes() {
                             .Add("immediateLookOnEnable", &LookAtTarget::immediateLookOnEnable)
                             .Add("lookAtTransform", &LookAtTarget::lookAtTransform)
                             .Add("damp", &LookAtTarget::damp));
+
+    // The character controller asset names these on its states.
+    using platform::StateRelays;
+    StateRelays::Register("CallStand", [] { return std::make_unique<CallStand>(); });
+    StateRelays::Register("LightingStand", [] { return std::make_unique<LightingStand>(); });
+    StateRelays::Register("ExplodeStand", [] { return std::make_unique<ExplodeStand>(); });
+    StateRelays::Register("SantraStillDone", [] { return std::make_unique<SantraStillDone>(); });
 }
 
 }  // namespace hr

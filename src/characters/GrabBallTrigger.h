@@ -11,6 +11,10 @@ class GrabBallTrigger : public platform::Component {
 public:
     CharacterManagerSC* characterManagerSC = nullptr;  // from the template
 
+    // Off until the character's set-up.
+    void OnCreate() override;
+    void OnTriggerStay(platform::Collider& other) override;
+
     void RemapReferences(const platform::CloneMap& map) override {
         characterManagerSC = map.Map(characterManagerSC);
     }

@@ -11,6 +11,9 @@ public:
     platform::Transform* lookAtTransform = nullptr;  // from the template
     float damp = 0.f;                                // from the template
 
+    void OnActivate() override;
+    void OnPhysicsStep() override;
+
     void RemapReferences(const platform::CloneMap& map) override {
         lookAtTransform = map.Map(lookAtTransform);
     }

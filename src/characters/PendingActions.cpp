@@ -6,8 +6,10 @@ namespace hr {
 // action so a character is never left stuck in it.
 
 void CharacterManagerSC::ShootReady() {}
-void CharacterManagerSC::TryToStealBallE() { tryToStealBall = false; }
 void CharacterManagerSC::ShootStart_M() {
+    shootingStart = false;
+}
+void CharacterManagerSC::ShootStartE() {
     shootingStart = false;
 }
 void CharacterManagerSC::Shoot_M() {
@@ -15,6 +17,7 @@ void CharacterManagerSC::Shoot_M() {
 }
 void CharacterManagerSC::Goal() {}
 void CharacterManagerSC::DunkReleaseBall_M() {}
+void CharacterManagerSC::DunkReleaseBallE() {}
 void CharacterManagerSC::DunkToGroundE() {
     dunkToGround = true;
 }

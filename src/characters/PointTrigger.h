@@ -11,6 +11,11 @@ class PointTrigger : public platform::Component {
 public:
     CharacterManagerSC* characterManagerSC = nullptr;  // from the template
 
+    // Off until the character's set-up.
+    void OnCreate() override;
+    void OnTriggerEnter(platform::Collider& other) override;
+    void OnTriggerLeave(platform::Collider& other) override;
+
     void RemapReferences(const platform::CloneMap& map) override {
         characterManagerSC = map.Map(characterManagerSC);
     }

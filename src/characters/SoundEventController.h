@@ -12,6 +12,10 @@ public:
     CharacterManagerSC* characterManagerSC = nullptr;  // from the template
     int soundId = 0;
 
+    void OnCreate() override;
+    // An id of 0 repeats the last bounce, so the dribble keeps hitting the floor.
+    void PlaySFX(int sId);
+
     void RemapReferences(const platform::CloneMap& map) override {
         characterManagerSC = map.Map(characterManagerSC);
     }

@@ -732,8 +732,10 @@ BALL_LOOK_NAMES = ["Classic", "StarsAndStripes", "Gold"]
 
 
 def basketball():
+    # The knock-loose, lightning and dunk pushes are impulses of 35 to 100: this mass turns them
+    # into a few metres per second.
     return obj("Basketball", tag="Ball", components=[
-        {"type": "RigidBody", "mass": 0.6, "drag": 0.1, "angularDrag": 0.3},
+        {"type": "RigidBody", "mass": 20, "drag": 0.1, "angularDrag": 0.3},
         sphere_collider(0.12, bounciness=0.75, friction=0.5),
         {"type": "BallController", "perfectShotCurveXZ": "ShotXZ", "perfectShotCurveY": "ShotY",
          "ballMeshHolder": "MeshHolder", "ballMesh": "MeshHolder/Mesh", "trailEffect": "Trail"},

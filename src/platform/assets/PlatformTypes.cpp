@@ -58,11 +58,12 @@ FieldList<C> ColliderFields() {
 }
 
 std::shared_ptr<const Curve> LoadCurve(const std::string& name) {
+    // Keyed by file, so another assets folder never gets this one's curves.
     static std::map<std::string, std::shared_ptr<const Curve>> cache;
-    if (auto it = cache.find(name); it != cache.end()) return it->second;
-    auto file = Assets::Root() / "data" / "curves" / (name + ".json");
+    auto file = (Assets::Root() / "data" / "curves" / (name + ".json")).string();
+    if (auto it = cache.find(file); it != cache.end()) return it->second;
     auto curve = std::make_shared<const Curve>(Curve::Load(file));
-    cache[name] = curve;
+    cache[file] = curve;
     return curve;
 }
 

@@ -1,0 +1,20 @@
+#pragma once
+#include "characters/CharacterControllerSC.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Ref.h"
+
+namespace hr {
+
+// On leaving a fall (a failed steal or a lost ball), stands the character up.
+class CallStand : public platform::StateRelay {
+public:
+    platform::Ref<CharacterControllerSC> characterControllerSC;
+
+    void OnStateExit(platform::Animator& animator) override {
+        if (!characterControllerSC)
+            characterControllerSC = animator.FindInChildren<CharacterControllerSC>();
+        if (CharacterControllerSC* c = characterControllerSC.Get()) c->Stand();
+    }
+};
+
+}  // namespace hr

@@ -221,12 +221,25 @@ public:
     void ExplodeStand_M();
     void DunkToGround_M();
 
-    // Actions whose full rules arrive with shooting, dunking and restarts.
+    // Shooting and scoring.
     void ShootReady();
+    void ShootReadyE();
+    void ShootReadyRPC();
     void ShootStart_M();
     void ShootStartE();
     void Shoot_M();
+    void ShootE(int point);
+    void ShootRPC(int point);
+    // Whether the next shot of a value goes in, given this value's goal rate so far.
+    bool CalculateClearShot(int skillPercentage, int shotPercentage, int tryCount) const;
     void Goal();
+    void GoalE(int point, int slider);
+    void GoalRPC(int point, int slider, bool goldenBall);
+
+    // Actions whose full rules arrive with dunking and restarts.
+    bool CanDunk();
+    void DunkStart();
+    void SantraGoal();
     void DunkReleaseBall_M();
     void DunkReleaseBallE();
     void DunkToGroundE();

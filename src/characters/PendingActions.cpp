@@ -2,20 +2,14 @@
 
 namespace hr {
 
-// Placeholders until shooting, dunking and the restarts bring their full rules: each ends its
-// action so a character is never left stuck in it.
+// Placeholders until dunking and the restarts bring their full rules: each ends its action so a
+// character is never left stuck in it.
 
-void CharacterManagerSC::ShootReady() {}
-void CharacterManagerSC::ShootStart_M() {
-    shootingStart = false;
+bool CharacterManagerSC::CanDunk() {
+    return false;
 }
-void CharacterManagerSC::ShootStartE() {
-    shootingStart = false;
-}
-void CharacterManagerSC::Shoot_M() {
-    shooting = false;
-}
-void CharacterManagerSC::Goal() {}
+void CharacterManagerSC::DunkStart() {}
+void CharacterManagerSC::SantraGoal() {}
 void CharacterManagerSC::DunkReleaseBall_M() {}
 void CharacterManagerSC::DunkReleaseBallE() {}
 void CharacterManagerSC::DunkToGroundE() {

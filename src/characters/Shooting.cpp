@@ -1,0 +1,204 @@
+#include "ball/BallController.h"
+#include "characters/CharacterManagerSC.h"
+#include "characters/HoopController.h"
+#include "foundation/Config.h"
+#include "foundation/EventManagerController.h"
+#include "foundation/GlobalVariables.h"
+#include "foundation/Utilities.h"
+#include "platform/core/Random.h"
+
+namespace hr {
+
+using platform::Vec3;
+
+namespace {
+BallController* Ball() {
+    return GlobalVariables::ballController.Get();
+}
+
+bool HasBus() {
+    return EventManagerController::_instance.Get() != nullptr;
+}
+
+float Draw(Config::pair range) {
+    return platform::Random::Range(range.x, range.y);
+}
+
+Vec3 Offset(bool clear) {
+    // The side is drawn first so a clear and a normal shot spend the same draws.
+    bool positive = platform::Random::Range(0, 2) == 0;
+    if (clear) {
+        float x = Draw(positive ? Config::clearShotPositiveAccuracyX
+                                : Config::clearShotNegativeAccuracyX);
+        float y = Draw(Config::clearShotAccuracyY);
+        float z = Draw(Config::clearShotAccuracyZ);
+        return {x, y, z};
+    }
+    float x =
+        Draw(positive ? Config::normalShotPositiveAccuracyX : Config::normalShotNegativeAccuracyX);
+    float y = Draw(Config::normalShotAccuracyY);
+    float z = Draw(Config::normalShotAccuracyZ);
+    return {x, y, z};
+}
+}  // namespace
+
+void CharacterManagerSC::ShootReady() {
+    if (CanDunk()) {
+        DunkStart();
+        return;
+    }
+    ShootReadyE();
+    if (HasBus()) bus().OnLockControls.Raise(this);
+}
+
+void CharacterManagerSC::ShootReadyE() {
+    ShootReadyRPC();
+}
+
+void CharacterManagerSC::ShootReadyRPC() {
+    shootingStart = true;
+    shooting = true;
+    SetMovementAnimator(0.f);
+    for (platform::Animator* a : {animator, ballBounceAnimator}) {
+        if (!a) continue;
+        a->SetTrigger(Config::animatorShootReady);
+        a->SetBool(Config::animatorShootCancel, false);
+    }
+}
+
+void CharacterManagerSC::ShootStart_M() {
+    ShootStartE();
+    // Re-armed by the rim volume, so a ball that never reached the rim cannot score.
+    if (myHoopController && myHoopController->trigger &&
+        myHoopController->trigger->ChildCount() > 0)
+        myHoopController->trigger->Child(0).Object().SetActive(false);
+    Unlock();
+}
+
+void CharacterManagerSC::ShootStartE() {
+    shootingStart = false;
+    ReleaseBallE();
+    if (HasBus()) bus().OnShootStart.Raise();
+}
+
+void CharacterManagerSC::Shoot_M() {
+    BallController* ball = Ball();
+    if (!ball || !IHaveBall() || !shootPos || !myHoopController || !myHoopController->trigger)
+        return;
+    Vec3 offset = Config::perfectShotAccuracy;
+    if (!ball->fireBall) {
+        // The skill and the counters of the value the shot is worth.
+        int* goals = nullptr;
+        int* tries = nullptr;
+        int skill = 0;
+        if (point == 2) {
+            skill = twoPointPercentage;
+            goals = &clearShotCount2pts;
+            tries = &tryCount2pts;
+        } else if (point == 3) {
+            skill = threePointPercentage;
+            goals = &clearShotCount3pts;
+            tries = &tryCount3pts;
+        } else if (point == 5) {
+            skill = fivePointPercentage;
+            goals = &clearShotCount5pts;
+            tries = &tryCount5pts;
+        }
+        bool clear = false;
+        if (tries) {
+            ++*tries;
+            int rate = Utilities::GetPercentage(*tries, *goals);
+            clear = CalculateClearShot(skill, rate, *tries);
+        }
+        offset = Offset(clear);
+    }
+    shootPoint = point;
+    ShootE(point);
+    Vec3 score = myHoopController->trigger->Position();
+    ball->Shoot(shootPos->Position(), score + offset,
+                Utilities::CalculateDistance2D(GetTransform().Position(), score));
+}
+
+void CharacterManagerSC::ShootE(int _point) {
+    ShootRPC(_point);
+}
+
+void CharacterManagerSC::ShootRPC(int _point) {
+    goal = false;
+    shooting = false;
+    DeactivateHoldingBall();
+    if (HasBus()) {
+        bus().OnBallShootTrail.Raise();
+        bus().OnPtsShoot.Raise(player, _point);
+    }
+    // The master client's ball takes its flags from its own flight.
+    bool master = networkPlayer && isServer;
+    BallController* ball = Ball();
+    if (master || !ball) return;
+    ball->canPlayNetSound = true;
+    ball->canPlayHoopSound = true;
+    ball->forced = true;
+}
+
+bool CharacterManagerSC::CalculateClearShot(int skillPercentage, int shotPercentage,
+                                            int tryCount) const {
+    // Too few shots for a rate to mean anything: chance at the skill decides.
+    if (tryCount <= 2)
+        return platform::Random::Value() <= static_cast<float>(skillPercentage) / 100.f;
+    if (shotPercentage < skillPercentage) return true;
+    if (shotPercentage - skillPercentage <= 9)
+        return platform::Random::Value() <= static_cast<float>(skillPercentage) / 100.f;
+    return false;
+}
+
+void CharacterManagerSC::Goal() {
+    if (goal) return;
+    goal = true;
+    if (dunking) return;
+    int slider = 0;
+    if (slamDunkPoint < static_cast<float>(Config::slamDunkPoint) && !dunkingDeavtive) {
+        slamDunkPoint += static_cast<float>(shootPoint);
+        slider = slamDunkPoint > 2.f ? 3 : 2;
+    }
+    GoalE(shootPoint, slider);
+    switch (shootPoint) {
+        case 2:
+            ++clearShotCount2pts;
+            break;
+        case 3:
+            ++clearShotCount3pts;
+            break;
+        case 5:
+            ++clearShotCount5pts;
+            break;
+        default:
+            break;
+    }
+    if (BallController* ball = Ball()) ball->ballInAir = false;
+    if (oppCharacterManagerSC) SantraGoal();
+}
+
+void CharacterManagerSC::GoalE(int _point, int slider) {
+    BallController* ball = Ball();
+    GoalRPC(_point, slider, ball && ball->goldenBall);
+}
+
+void CharacterManagerSC::GoalRPC(int _point, int slider, bool goldenBall) {
+    if (BallController* ball = Ball()) ball->goldenBall = goldenBall;
+    if (!HasBus()) return;
+    Vec3 score = myHoopController && myHoopController->trigger
+                     ? myHoopController->trigger->Position()
+                     : Vec3(0.f);
+    bus().OnGoal.Raise(_point, score, player);
+    if (_point == 5)
+        bus().OnPts5.Raise(player);
+    else if (_point == 3)
+        bus().OnPts3.Raise(player);
+    else if (_point == 2)
+        bus().OnPts2.Raise(player);
+    if (slider > 0 && player)
+        bus().OnSlamDunkSlider.Raise(0.f, static_cast<float>(slider),
+                                     Config::slamDunkSliderGoalSpeed);
+}
+
+}  // namespace hr

@@ -4,6 +4,7 @@
 
 #include "ball/BasketballMeshController.h"
 #include "characters/CharacterManagerSC.h"
+#include "characters/HoopController.h"
 #include "foundation/Config.h"
 #include "foundation/EventManagerController.h"
 #include "foundation/GlobalVariables.h"
@@ -92,6 +93,7 @@ void BallController::ActivateBall() {
         rgBody->AddTorqueImpulse(Vec3(x, y, z));
     }
     GetTransform().SetPosition(activatePosition);
+    HoopController::LevelRims(GetScene());  // a dunk left its rim bent until now
     if (auto* b = Bus()) b->OnBallActive.Raise();
     GlobalVariables::timeOut = false;
     if (pasif) return;

@@ -50,11 +50,13 @@ void CharacterManagerSC::OnCreate() {
 void CharacterManagerSC::OnActivate() {
     if (!EventManagerController::_instance) return;
     bus().OnDunkingActiveDeactive.Subscribe(this, &CharacterManagerSC::DunkingActiveDeactive);
+    bus().OnGameOver.Subscribe(this, &CharacterManagerSC::GameOver);
 }
 
 void CharacterManagerSC::OnDeactivate() {
     if (!EventManagerController::_instance) return;
     bus().OnDunkingActiveDeactive.Unsubscribe(this, &CharacterManagerSC::DunkingActiveDeactive);
+    bus().OnGameOver.Unsubscribe(this, &CharacterManagerSC::GameOver);
 }
 
 void CharacterManagerSC::Setup(bool _player) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "foundation/Config.h"
 #include "platform/animation/AnimationIK.h"
 #include "platform/animation/Animator.h"
@@ -209,11 +211,26 @@ public:
     bool CantStealBallPercentage() const;
     bool LooseBallPercentage() const;
 
-    // Status effects.
+    // Status effects and the match end.
     // True while the character is immune; then the running power-up is ended instead.
     bool CheckCantTakePowerUpEffect();
+    void Freeze();
+    void FreezeE();
+    void FreezeDone();
+    void FreezeDoneE();
     void Lighting();
     void LightingE();
+    void LightingRPC();
+    void Explode();
+    void ExplodeE();
+    void ExplodeRPC();
+    // Result codes: 0 a draw, 1 the player side won, 2 it lost.
+    void GameOver(bool playerWin, bool draw);
+    void GameOverE(int result);
+    void GameOverRPC(int result);
+    void SetGameOverPos();
+    void WinE();
+    void LooseE();
 
     // The relays' stand-ups and the dunk drop, for models whose events target the character.
     void Stand_M();
@@ -236,19 +253,39 @@ public:
     void GoalE(int point, int slider);
     void GoalRPC(int point, int slider, bool goldenBall);
 
-    // Actions whose full rules arrive with dunking and restarts.
+    // Dunking.
     bool CanDunk();
     void DunkStart();
-    void SantraGoal();
+    void DunkStartE();
+    void DunkStartRPC();
     void DunkReleaseBall_M();
     void DunkReleaseBallE();
     void DunkToGroundE();
     void DunkDone();
+    void DunkDoneE();
+    void DunkDoneRPC();
+
+    // The restart after a score: the scorer's Santra and the conceder's corner walk.
+    void SantraGoal();
+    void SantraDunk();
+    void SetSantraValues();
+    void CheckGoalSantra();
+    void SantraStillE();
+    void SantraRunE();
+    void SantraDunkE();
     void SantraDone_M();
+    void SantraDoneE();
+    void SantraDoneRPC();
+    void Corner();
+    void CornerE();
     void CornerDone();
+    void CornerDoneE();
+    void CornerDoneRPC();
 
 private:
     platform::Transform& Mover() const;
+    void AttachHoldingBallToDunk();
+    void StartCelebration(std::string_view trigger, int variants, float delay);
 };
 
 }  // namespace hr

@@ -16,6 +16,15 @@ public:
         trigger = map.Map(trigger);
         dunkPosesHolder = map.Map(dunkPosesHolder);
     }
+
+    // The rim bends down under a dunk...
+    void TiltRim();
+    // ...and is straight again once the ball is back in play.
+    void LevelRim();
+    static void LevelRims(platform::Scene& scene);
+
+private:
+    platform::Transform* RimAssembly() const;
 };
 
 }  // namespace hr

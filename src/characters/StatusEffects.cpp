@@ -4,13 +4,26 @@
 #include "foundation/EventManagerController.h"
 #include "foundation/GlobalVariables.h"
 #include "platform/core/Random.h"
+#include "platform/physics/RigidBody.h"
 
 namespace hr {
+
+using platform::Vec3;
 
 namespace {
 bool HasBus() {
     return EventManagerController::_instance.Get() != nullptr;
 }
+
+float Draw(Config::pair range) {
+    return platform::Random::Range(range.x, range.y);
+}
+
+// The body's shape on its feet, and as a block of ice.
+constexpr float kBodyRadius = 0.95f;
+constexpr float kIceRadius = 1.9f;
+constexpr float kBodyMass = 20.f;
+constexpr float kIceMass = 10.f;
 }  // namespace
 
 bool CharacterManagerSC::CheckCantTakePowerUpEffect() {
@@ -47,6 +60,155 @@ void CharacterManagerSC::LightingE() {
     ReleaseBallE();
     if (animator) animator->SetTrigger(Config::animatorLighting);
     if (HasBus()) bus().OnPowerUpLightingStrike.Raise(particleTrailHolder);
+}
+
+void CharacterManagerSC::LightingRPC() {
+    if (networkPlayer && !isServer)
+        LightingE();
+    else
+        Lighting();
+}
+
+void CharacterManagerSC::Freeze() {
+    if (CheckCantTakePowerUpEffect()) return;
+    FreezeE();
+    if (IHaveBall()) {
+        CantGrab();
+        shootingStart = false;
+        shooting = false;
+        FreeBall();
+    }
+    if (colider) {
+        colider->center = Vec3(0.f, kIceRadius, 0.f);
+        colider->radius = kIceRadius;
+    }
+    if (rgBody) {
+        // It slides on the floor and spins about the vertical, and nothing else.
+        rgBody->SetMass(kIceMass);
+        rgBody->SetConstraints(platform::kFreezePositionY | platform::kFreezeRotationX |
+                               platform::kFreezeRotationZ);
+        rgBody->AddImpulse(Mover().Forward() * Draw(Config::freezeForce));
+        rgBody->AddTorqueImpulse(Vec3(0.f, Draw(Config::freezeAngularForce), 0.f));
+    }
+    if (HasBus()) bus().OnLockControls.Raise(this);
+}
+
+void CharacterManagerSC::FreezeE() {
+    freeze = true;
+    DeactivateHoldingBall();
+    if (animator) animator->speed = 0.f;  // caught in its pose
+    ReleaseBallE();
+}
+
+void CharacterManagerSC::FreezeDone() {
+    FreezeDoneE();
+    if (colider) {
+        colider->center = Vec3(0.f, kBodyRadius, 0.f);
+        colider->radius = kBodyRadius;
+    }
+    if (rgBody) {
+        rgBody->SetMass(kBodyMass);
+        rgBody->SetVelocity(Vec3(0.f));
+        rgBody->SetAngularVelocity(Vec3(0.f));
+        rgBody->SetConstraints(platform::kFreezePositionY | platform::kFreezeRotation);
+    }
+    Unlock();
+}
+
+void CharacterManagerSC::FreezeDoneE() {
+    freeze = false;
+    if (animator) animator->speed = 1.f;
+}
+
+void CharacterManagerSC::Explode() {
+    if (CheckCantTakePowerUpEffect()) return;
+    CantGrab();
+    shootingStart = false;
+    shooting = false;
+    if (IHaveBall()) {
+        DeactivateHoldingBall();
+        FreeBall();
+    }
+    ExplodeE();
+    if (HasBus()) bus().OnLockControls.Raise(this);
+}
+
+void CharacterManagerSC::ExplodeE() {
+    ExplodeRPC();
+}
+
+void CharacterManagerSC::ExplodeRPC() {
+    DeactivateHoldingBall();
+    explode = true;
+    SetMovementAnimator(0.f);
+    ReleaseBallE();
+    if (animator) animator->SetTrigger(Config::animatorExplode);
+    if (HasBus()) bus().OnPowerUpExplode.Raise(particleTrailHolder);
+}
+
+void CharacterManagerSC::GameOver(bool playerWin, bool draw) {
+    if (networkPlayer && !isServer) return;  // the master client's result follows
+    if (rgBody) rgBody->SetConstraints(platform::kFreezeAll);
+    if (!BallInAir() && IHaveBall()) {
+        DeactivateHoldingBall();
+        CantGrab();
+        shootingStart = false;
+        shooting = false;
+        FreeBall();
+    }
+    CheckCantTakePowerUpEffect();
+    SetGameOverPos();
+    GameOverE(playerWin ? 1 : draw ? 0 : 2);
+    if (HasBus()) bus().OnLockControls.Raise(this);
+}
+
+void CharacterManagerSC::GameOverE(int result) {
+    GameOverRPC(result);
+}
+
+void CharacterManagerSC::GameOverRPC(int result) {
+    DeactivateHoldingBall();
+    SetMovementAnimator(0.f);
+    ReleaseBallE();
+    SetGameOverPos();
+    if (result != 1 && result != 2) return;  // a draw: no one celebrates
+    bool client = networkPlayer && !isServer;
+    // The result is told from the deciding side; on the client peer its own side is "player".
+    bool won = (result == 1) == (player != client);
+    if (won)
+        WinE();
+    else
+        LooseE();
+    if (client) {
+        GlobalVariables::gameOver = true;
+        if (BallController* ball = GlobalVariables::ballController.Get()) ball->ballInAir = false;
+        GlobalVariables::timer = 0.f;
+    }
+}
+
+void CharacterManagerSC::SetGameOverPos() {
+    if (inertia) inertia->SetEnabled(false);
+    if (!endMatchPos) return;
+    Mover().SetPosition(endMatchPos->Position());
+    Mover().SetRotation(endMatchPos->Rotation());
+}
+
+namespace {
+void EndAnimation(platform::Animator* animator, bool win) {
+    if (!animator) return;
+    animator->SetFloat(Config::animatorWinLooseID,
+                       static_cast<float>(platform::Random::Range(0, 2)));
+    animator->SetBool(Config::animatorWin, win);
+    animator->SetTrigger(Config::animatorGameOver);
+}
+}  // namespace
+
+void CharacterManagerSC::WinE() {
+    EndAnimation(animator, true);
+}
+
+void CharacterManagerSC::LooseE() {
+    EndAnimation(animator, false);
 }
 
 }  // namespace hr

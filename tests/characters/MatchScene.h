@@ -36,11 +36,17 @@ struct Journal {
     void GroundHit(platform::Vec3 p) { groundHits.push_back(p); }
 };
 
-// A match without its court: a floor, the shipped ball, held ball and two shipped characters,
-// set up by hand so nothing steers them. `a` plays the player side, `b` the other.
+// A match on a bare floor, or on the shipped court: the shipped ball, held ball and one or two
+// shipped characters, set up by hand so nothing steers them. `a` plays the player side, `b` the
+// other; without an opponent `b` is null, as on the practice court.
+struct SceneOptions {
+    bool court = false;
+    bool opponent = true;
+};
+
 class MatchScene {
 public:
-    MatchScene() {
+    explicit MatchScene(SceneOptions options = {}) {
         RegisterGameTypes();
         platform::Assets::SetRoot(HR_SOURCE_ASSETS);
         GlobalVariables::gameOver = false;
@@ -49,17 +55,25 @@ public:
         GlobalVariables::multiPlayer = false;
         platform::Scene& s = engine.GetScene();
         s.CreateObject("EventManager").AddComponent<EventManagerController>();
-        auto& floor = s.CreateObject("Floor");
-        floor.tag = "Ground";
-        floor.GetTransform().SetPosition({0, -0.5f, 0});
-        floor.AddComponent<platform::BoxCollider>().size = {40, 1, 40};
+        if (options.court) {
+            platform::Resources::Instantiate(s, "CourtSetup");
+        } else {
+            auto& floor = s.CreateObject("Floor");
+            floor.tag = "Ground";
+            floor.GetTransform().SetPosition({0, -0.5f, 0});
+            floor.AddComponent<platform::BoxCollider>().size = {40, 1, 40};
+        }
 
         a = MakeCharacter({-3, 0, 0});
-        b = MakeCharacter({3, 0, 0});
         a->Setup(true);
-        b->Setup(false);
-        a->SetOpponent();
-        b->SetOpponent();
+        if (options.opponent) {
+            b = MakeCharacter({3, 0, 0});
+            b->Setup(false);
+            a->SetOpponent();
+            b->SetOpponent();
+        }
+        GlobalVariables::playerManager = a;
+        GlobalVariables::npcManager = b;
         assembly::CreateBalls(s);
         ball = GlobalVariables::ballController.Get();
         held = GlobalVariables::holdingBall.Get();

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <cstdio>
 #include <cstdlib>
 
 namespace hr::app {
@@ -30,6 +31,16 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out) {
                    "Start in this scene (Practice, Level, ...) instead of the splash");
     std::string assets;
     cli.add_option("--assets", assets, "The assets folder to use");
+    std::string screenshot;
+    cli.add_option("--screenshot", screenshot, "Render off screen, write this PNG and exit");
+    std::string size;
+    cli.add_option("--size", size, "Window or screenshot size, WxH (default 540x960)");
+    cli.add_flag("--autoplay", out.autoplay, "The computer steers the player side too");
+    cli.add_option("--matches", out.matches, "With --autoplay: whole matches to play")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--skill", out.skill, "With --autoplay: the autopilot's skill, 0 to 100")
+        ->check(CLI::Range(0, 100));
+    cli.add_flag("--json", out.json, "With --autoplay: print JSON lines");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -37,6 +48,19 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out) {
     }
     if (*seedOpt) out.seed = seed;
     if (!assets.empty()) out.assetsDir = assets;
+    if (!screenshot.empty()) out.screenshot = screenshot;
+    if (!size.empty()) {
+        int w = 0, h = 0;
+        char x = 0, rest = 0;
+        if (std::sscanf(size.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 ||
+            (x != 'x' && x != 'X') || w < 16 || h < 16 || w > 8192 || h > 8192) {
+            std::fprintf(stderr, "--size: expected WxH between 16 and 8192, got \"%s\"\n",
+                         size.c_str());
+            return 2;
+        }
+        out.width = w;
+        out.height = h;
+    }
     out.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
     return std::nullopt;
 }

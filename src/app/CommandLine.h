@@ -14,7 +14,13 @@ struct AppOptions {
     bool offline = false;
     bool validateAssets = false;
     std::filesystem::path assetsDir;
-    std::string scene;  // empty: the splash  // empty: found beside the build or install
+    std::string scene;                 // empty: the splash
+    std::filesystem::path screenshot;  // render off screen into this PNG and exit
+    int width = 540, height = 960;     // of the window or the screenshot
+    bool autoplay = false;             // the computer steers the player side too
+    int matches = 1;
+    int skill = 50;  // of the autopilot, 0..100
+    bool json = false;
 };
 
 // Parses the command line. Returns an exit code when the program should stop now (--help or

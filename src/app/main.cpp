@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "app/CommandLine.h"
+#include "app/Window.h"
 #include "foundation/Config.h"
 #include "game/GameTypes.h"
 #include "platform/assets/AssetCheck.h"
@@ -40,10 +41,8 @@ int main(int argc, char** argv) {
     // The game starts at the splash; --scene goes straight to one scene.
     platform::Scenes::Load(engine, opts.scene.empty() ? "Splash" : opts.scene);
 
-    if (!opts.headless) {
-        // The window arrives with the renderer; until then the loop runs headless.
-        platform::DebugLog("No window support yet: running headless");
-    }
+    if (!opts.screenshot.empty()) return app::RunScreenshot(engine, opts);
+    if (!opts.headless && app::RunWindow(engine, opts)) return 0;
     int frames = opts.frames >= 0 ? opts.frames : 60 * 10;
     engine.RunFrames(frames);
     std::printf("ran %d frames, %.2f s of game time, scene %s\n", frames,

@@ -2,6 +2,7 @@
 #include "flow/CourtSetupController.h"
 #include "flow/DontDestroyOnLoadController.h"
 #include "flow/GamePlayManager.h"
+#include "flow/PlayTimeController.h"
 #include "flow/PracticeManager.h"
 #include "flow/SDKManager.h"
 #include "flow/SetupSceneController.h"
@@ -29,6 +30,7 @@ void RegisterFlowTypes() {
     reg.Register<SDKManager>("SDKManager");
     reg.Register<PracticeManager>("PracticeManager");
     reg.Register<GamePlayManager>("GamePlayManager");
+    reg.Register<PlayTimeController>("PlayTimeController");
 
     using C = CourtSetupController;
     ComponentRegistry::Global().Register<C>(

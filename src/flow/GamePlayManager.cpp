@@ -1,5 +1,6 @@
 #include "flow/GamePlayManager.h"
 
+#include "ball/BallController.h"
 #include "characters/CharacterManagerSC.h"
 #include "flow/Assembly.h"
 #include "flow/CourtSetupController.h"
@@ -29,7 +30,8 @@ void GamePlayManager::OnCreate() {
 }
 
 void GamePlayManager::OnFirstFrame() {
-    // The interface controller's match set-up comes with the HUD.
+    // The HUD's match set-up puts the ball in play; until it lands this stands in for it.
+    if (BallController* ball = GlobalVariables::ballController.Get()) ball->Setup();
 }
 
 }  // namespace hr

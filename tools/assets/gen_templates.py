@@ -842,6 +842,9 @@ CURVES = {
     "CamShakeX": shake_keys([0, 1, -0.8, 0.6, -0.45, 0.3, -0.15, 0.05, 0]),
     "CamShakeY": shake_keys([0, -0.9, 1, -0.7, 0.5, -0.3, 0.15, -0.05, 0]),
     "CamShakeZ": shake_keys([0, 0.4, -0.35, 0.25, -0.15, 0.1, -0.05, 0, 0]),
+    # Taken off the game's time scale of 1.3 during a dunk's slow motion: down to about a third
+    # of normal speed at the slam, back to normal by the end.
+    "TimeChange": [[0, 0.35, 3.0, 3.0], [0.3, 0.9, 0, 0], [0.6, 0.9, 0, 0], [0.9, 0.3, -2.0, -2.0]],
 }
 
 # ---------------------------------------------------------------------------------------------

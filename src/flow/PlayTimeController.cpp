@@ -1,0 +1,122 @@
+#include "flow/PlayTimeController.h"
+
+#include <fmt/format.h>
+#include <cmath>
+
+#include "ball/BallController.h"
+#include "foundation/Config.h"
+#include "foundation/EventManagerController.h"
+#include "foundation/GlobalVariables.h"
+
+namespace hr {
+
+namespace {
+EventManagerController* Bus() {
+    return EventManagerController::_instance.Get();
+}
+
+bool BallInAir() {
+    BallController* ball = GlobalVariables::ballController.Get();
+    return ball && ball->ballInAir;
+}
+
+bool ScoresLevel() {
+    return GlobalVariables::playerStats.score == GlobalVariables::npcStats.score;
+}
+
+void Sound(int id, float delay) {
+    if (auto* b = Bus()) b->OnPlaySFX.Raise(id, delay);
+}
+}  // namespace
+
+void PlayTimeController::OnCreate() {
+    GlobalVariables::timeOut = true;
+    GlobalVariables::santraCam = false;
+    GlobalVariables::gameOver = false;
+}
+
+void PlayTimeController::OnFirstFrame() {
+    GlobalVariables::timer = static_cast<float>(Config::playTime);
+    StartRoutine(PlayTime());
+}
+
+std::string PlayTimeController::FormatTime(float timer) {
+    if (timer < 0.f) return "Time Over";
+    int minutes = static_cast<int>(std::floor(timer / 60.f));
+    float seconds = timer - static_cast<float>(minutes * 60);
+    if (timer > 10.f)
+        return fmt::format("{:02d} : {:02d}", minutes, static_cast<int>(std::floor(seconds)));
+    return fmt::format("{:.1f}", seconds);
+}
+
+platform::Routine PlayTimeController::PlayTime() {
+    float& timer = GlobalVariables::timer;
+    for (;;) {
+        if (timer < 0.f) break;
+        bool tenths = timer <= 10.f;
+        if (auto* b = Bus()) b->OnSetPlayTime.Raise(FormatTime(timer), timer);
+        if (!tenths) {
+            co_await Wait(1.f);
+            if (!GlobalVariables::timeOut) timer -= 1.f;
+        } else {
+            co_await Wait(0.1f);
+            // A playoff cannot end level: the last tenth waits for someone to lead.
+            if (GlobalVariables::playOffMatch && ScoresLevel() && timer < 0.2f) timer = 0.2f;
+            if (!GlobalVariables::timeOut) timer -= 0.1f;
+        }
+        Cues();
+    }
+
+    timer = 0.f;
+    if (auto* b = Bus()) b->OnSetPlayTime.Raise("Time Over", 0.f);
+    GlobalVariables::gameOver = true;
+    co_await Wait(0.5f);
+
+    // A shot in the air still counts.
+    while (BallInAir()) co_await NextFrame();
+    co_await Wait(0.1f);
+
+    Sound(44, 0.f);
+    Sound(7, 0.f);
+    Sound(45, 0.5f);
+    Sound(46, 1.f);
+    int player = GlobalVariables::playerStats.score;
+    int npc = GlobalVariables::npcStats.score;
+    bool draw = player == npc;
+    bool playerWin = player > npc;
+    // Levelled by the last shot after the whistle: a playoff match still needs a winner, and
+    // the playoffs count a level score as the player's.
+    if (draw && GlobalVariables::playOffMatch) {
+        draw = false;
+        playerWin = true;
+    }
+    if (auto* b = Bus()) b->OnGameOver.Raise(playerWin, draw);
+}
+
+void PlayTimeController::Cues() {
+    const float timer = GlobalVariables::timer;
+    if (timer == 10.f && !tenSecondsCued_) {
+        tenSecondsCued_ = true;
+        Sound(40, 0.f);
+        StartRoutine(StompStomp());
+    }
+    if (timer > 3.f && timer < 3.1f && !aboutOverCued_) {
+        aboutOverCued_ = true;
+        if (auto* b = Bus()) b->OnTimeAboutOver.Raise();
+    }
+    if (timer > 1.f && timer < 1.1f && !lastSecondCued_) {
+        lastSecondCued_ = true;
+        Sound(43, 0.f);
+    }
+}
+
+platform::Routine PlayTimeController::StompStomp() {
+    co_await Wait(0.5f);
+    while (!GlobalVariables::gameOver) {
+        Sound(42, 0.f);
+        Sound(41, 0.8f);
+        co_await Wait(1.2f);
+    }
+}
+
+}  // namespace hr

@@ -55,6 +55,44 @@ public:
 
     void OnCreate() override;
     void OnFirstFrame() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
+    void OnPhysicsStep() override;  // the decision loop
+
+    void SetAgent();
+    // One decision: power-up first, then what the state asks for.
+    void Run();
+    void ChaseBall();
+    void Deffence();
+    void Attack();
+    // Part of attack: shooting spots, and the checks that ask for a shot.
+    void SetShotPosesList();
+    void GetShotPos();
+    void GetFarShotPos();
+    void CheckClearShot(const std::vector<platform::Transform*>& poses);
+    void CheckEmergencyShot();
+    void Shoot();
+    bool Arrived() const;
+    void PowerUpDesition();
+    void ChasePowerUp();
+
+    // Bus handlers.
+    void LockControl(CharacterManagerSC* who);
+    void LockControlDone(CharacterManagerSC* who);
+    void FreeBall();
+    void GrabBall(bool player);
+    void TimeAboutOver();
+    void PowerUpSpawned(platform::Vec3 pos, PowerUpType type);
+    void PowerUpRemoved();
+    void PowerUpUse(PowerUpType type, bool player);
+    void PowerUpUseStopped();
+    void RocketLaunch(platform::Transform* target);
+
+private:
+    platform::Routine ShootExecute();
+    platform::Routine GoToPowerUp();
+    platform::Transform& Body() const;
+    CharacterManagerSC* Player() const;
 };
 
 }  // namespace hr

@@ -11,6 +11,7 @@ void RegisterBallTypes();
 void RegisterAiTypes();
 void RegisterFlowTypes();
 void RegisterPresentationTypes();
+void RegisterEffectsTypes();
 
 void RegisterGameTypes() {
     static bool done = false;
@@ -23,6 +24,7 @@ void RegisterGameTypes() {
     RegisterAiTypes();
     RegisterFlowTypes();
     RegisterPresentationTypes();
+    RegisterEffectsTypes();
 }
 
 }  // namespace hr

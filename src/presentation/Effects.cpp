@@ -1,0 +1,298 @@
+#include "presentation/Effects.h"
+
+#include "ball/BallController.h"
+#include "characters/CharacterManagerSC.h"
+#include "foundation/Config.h"
+#include "foundation/EventManagerController.h"
+#include "foundation/GlobalVariables.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+
+namespace hr {
+
+using platform::Vec3;
+
+namespace {
+void Sfx(int id, float delay) {
+    bus().OnPlaySFX.Raise(id, delay);
+}
+
+Vec3 BallAt() {
+    BallController* ball = GlobalVariables::ballController.Get();
+    return ball ? ball->GetTransform().Position() : Vec3(0.f);
+}
+
+platform::Transform* BallTransform() {
+    BallController* ball = GlobalVariables::ballController.Get();
+    return ball ? &ball->GetTransform() : nullptr;
+}
+}  // namespace
+
+bool Effects::InMatch() {
+    return GlobalVariables::npcManager.Get() != nullptr;
+}
+
+void Effects::OnCreate() {
+    if (instance_ && instance_.Get() != this) {
+        Object().SetActive(false);  // its music must not start even for a frame
+        GetScene().Destroy(Object());
+        return;
+    }
+    instance_ = this;
+    RaisePitch();
+}
+
+void Effects::OnDestroy() {
+    if (instance_.Get() == this) instance_ = nullptr;
+}
+
+void Effects::OnActivate() {
+    if (!EventManagerController::_instance) return;
+    auto& e = bus();
+    e.OnShootStart.Subscribe(this, &Effects::ShootStart);
+    e.OnGoal.Subscribe(this, &Effects::Goal);
+    e.OnDunkStart.Subscribe(this, &Effects::DunkStart);
+    e.OnDunktoGround.Subscribe(this, &Effects::DunktoGround);
+    e.OnDunk.Subscribe(this, &Effects::Dunk);
+    e.OnDunkDone.Subscribe(this, &Effects::DunkDone);
+    e.OnStealBall.Subscribe(this, &Effects::StealBall);
+    e.OnCantStealBall.Subscribe(this, &Effects::CantStealBall);
+    e.OnBallActive.Subscribe(this, &Effects::BallActive);
+    e.OnBallDeactive.Subscribe(this, &Effects::BallDeactive);
+    e.OnBallShootTrail.Subscribe(this, &Effects::BallShootTrail);
+    e.OnBallShootTrailEnd.Subscribe(this, &Effects::BallShootTrailEnd);
+    e.OnBallHitToGround.Subscribe(this, &Effects::BallHitToGround);
+    e.OnBallHitToBackBoard.Subscribe(this, &Effects::BallHitToBackBoard);
+    e.OnBallHitToHoop.Subscribe(this, &Effects::BallHitToHoop);
+    e.OnBallHitToNet.Subscribe(this, &Effects::BallHitToNet);
+    e.OnSantra.Subscribe(this, &Effects::Santra);
+    e.OnPlayerHitToGround.Subscribe(this, &Effects::PlayerHitToGround);
+    e.OnFootStep.Subscribe(this, &Effects::FootStep);
+    e.OnSqueaky.Subscribe(this, &Effects::Squeaky);
+    e.OnGameOver.Subscribe(this, &Effects::GameOver);
+}
+
+void Effects::OnDeactivate() {
+    if (!EventManagerController::_instance) return;
+    auto& e = bus();
+    e.OnShootStart.Unsubscribe(this, &Effects::ShootStart);
+    e.OnGoal.Unsubscribe(this, &Effects::Goal);
+    e.OnDunkStart.Unsubscribe(this, &Effects::DunkStart);
+    e.OnDunktoGround.Unsubscribe(this, &Effects::DunktoGround);
+    e.OnDunk.Unsubscribe(this, &Effects::Dunk);
+    e.OnDunkDone.Unsubscribe(this, &Effects::DunkDone);
+    e.OnStealBall.Unsubscribe(this, &Effects::StealBall);
+    e.OnCantStealBall.Unsubscribe(this, &Effects::CantStealBall);
+    e.OnBallActive.Unsubscribe(this, &Effects::BallActive);
+    e.OnBallDeactive.Unsubscribe(this, &Effects::BallDeactive);
+    e.OnBallShootTrail.Unsubscribe(this, &Effects::BallShootTrail);
+    e.OnBallShootTrailEnd.Unsubscribe(this, &Effects::BallShootTrailEnd);
+    e.OnBallHitToGround.Unsubscribe(this, &Effects::BallHitToGround);
+    e.OnBallHitToBackBoard.Unsubscribe(this, &Effects::BallHitToBackBoard);
+    e.OnBallHitToHoop.Unsubscribe(this, &Effects::BallHitToHoop);
+    e.OnBallHitToNet.Unsubscribe(this, &Effects::BallHitToNet);
+    e.OnSantra.Unsubscribe(this, &Effects::Santra);
+    e.OnPlayerHitToGround.Unsubscribe(this, &Effects::PlayerHitToGround);
+    e.OnFootStep.Unsubscribe(this, &Effects::FootStep);
+    e.OnSqueaky.Unsubscribe(this, &Effects::Squeaky);
+    e.OnGameOver.Unsubscribe(this, &Effects::GameOver);
+}
+
+void Effects::Setup() {
+    Music(InMatch());
+}
+
+void Effects::ShootStart() {
+    Sfx(6, 0.1f);
+    Sfx(17, 0.2f);
+    Sfx(13, 0.f);
+}
+
+void Effects::BallShootTrail() {
+    bus().OnParticleTrail.Raise(ParticleEffects::ballAir, BallTransform());
+}
+
+void Effects::BallShootTrailEnd() {
+    bus().OnParticleTrailEnd.Raise(ParticleEffects::ballAir);
+}
+
+void Effects::BallActive() {
+    Sfx(6, 0.f);
+    Sfx(18, 0.f);
+    bus().OnParticleShow.Raise(ParticleEffects::ballActivate, BallAt());
+}
+
+void Effects::BallDeactive() {
+    bus().OnParticleShow.Raise(ParticleEffects::ballDeActivate, BallAt());
+}
+
+void Effects::BallHitToGround(Vec3 pos) {
+    Sfx(1, 0.f);
+    bus().OnParticleShow.Raise(ParticleEffects::ballGroundHit, pos);
+}
+
+void Effects::BallHitToBackBoard(Vec3 pos) {
+    Sfx(2, 0.f);
+    bus().OnParticleShow.Raise(ParticleEffects::hoopHit, pos);
+    bus().OnCamShake.Raise(0.1f, 0.5f);
+}
+
+void Effects::BallHitToHoop(Vec3 pos) {
+    Sfx(3, 0.f);
+    bus().OnParticleShow.Raise(ParticleEffects::hoopHit, pos);
+    bus().OnCamShake.Raise(0.1f, 0.5f);
+}
+
+void Effects::BallHitToNet() {
+    Sfx(4, 0.f);
+}
+
+void Effects::StealBall(bool) {
+    Sfx(8, 0.3f);
+    Sfx(9, 0.f);
+    Sfx(14, 0.1f);
+    bus().OnParticleShow.Raise(ParticleEffects::stealBall, BallAt());
+    bus().OnAudienceHappy.Raise();
+    bus().OnCamShake.Raise(0.1f, 0.5f);
+    bus().OnCamStealBallEffect.Raise();
+}
+
+void Effects::CantStealBall(bool) {
+    Sfx(16, 0.f);
+    Sfx(15, 0.1f);
+}
+
+void Effects::PlayerHitToGround(Vec3 pos) {
+    bus().OnParticleShow.Raise(ParticleEffects::playerHitGround, pos);
+}
+
+void Effects::FootStep() {
+    if (platform::Random::Range(0, 12) == 0) Squeaky();
+}
+
+void Effects::Squeaky() {
+    Sfx(5, 0.f);
+}
+
+void Effects::Goal(int point, Vec3 pos, bool player) {
+    bool match = InMatch();
+    if (match) {
+        Sfx(10, 0.f);
+        Sfx(7, 0.3f);
+        Sfx(11, 0.9f);
+        Sfx(12, 0.4f);
+    }
+    bus().OnParticleShow.Raise(point == 2 ? ParticleEffects::point2 : ParticleEffects::point3, pos);
+    if (match) {
+        bus().OnAudienceHappy.Raise();
+        AddScore(point, pos, player);
+    }
+    bus().OnCamShake.Raise(0.2f, 0.5f);
+    bus().OnCamGoalEffect.Raise(Vec3(pos.x, 0.f, pos.z), player);
+    bus().OnStopPowerUpUse.Raise(0.f);
+}
+
+void Effects::DunkStart(platform::Transform* ball, bool player, bool leftDunk) {
+    Sfx(21, 0.f);
+    Sfx(17, 0.5f);
+    bus().OnParticleTrail.Raise(ParticleEffects::slamDunkTrail, ball);
+    if (!player) return;
+    bus().OnCamDunkEffect.Raise(leftDunk);
+    SlowMotionRule();
+}
+
+void Effects::Dunk(Vec3 pos, bool player) {
+    bool match = InMatch();
+    if (match) {
+        Sfx(7, 0.f);
+        Sfx(10, 0.2f);
+        Sfx(20, 0.5f);
+    }
+    Sfx(19, 0.f);
+    Sfx(4, 0.1f);
+    bus().OnParticleShow.Raise(ParticleEffects::dunk, pos);
+    bus().OnParticleTrailEnd.Raise(ParticleEffects::slamDunkTrail);
+    if (match) {
+        bus().OnAudienceHappy.Raise();
+        AddScore(2, pos, player);
+    }
+    bus().OnCamShake.Raise(0.3f, 0.5f);
+    bus().OnCamGoalEffect.Raise(Vec3(pos.x, 0.f, pos.z), !player);
+}
+
+void Effects::DunktoGround(bool player) {
+    Sfx(3, 0.f);
+    Sfx(17, 0.1f);
+    Sfx(22, 0.3f);
+    if (player) bus().OnCamStopDunkEffect.Raise();
+    bus().OnStopPowerUpUse.Raise(0.f);
+}
+
+void Effects::DunkDone() {
+    if (!InMatch()) return;
+    Sfx(11, 0.f);
+    Sfx(8, 0.f);
+    bus().OnAudienceHappy.Raise();
+}
+
+void Effects::Santra(float delay, bool player, bool dunk) {
+    bool forced = notShowingSantraCamEffect > Config::santraCamEffectNotShowTime;
+    // A further coin for the player's celebration of a dunk; nothing sends one yet.
+    if (player && dunk && !forced && platform::Random::Range(0, 2) != 1) {
+        ++notShowingSantraCamEffect;
+        return;
+    }
+    int b = platform::Random::Range(0, Config::santraCamEffectRandomness);
+    if (forced || b == 0) {
+        notShowingSantraCamEffect = 0;
+        bus().OnCamSantraEffect.Raise(player, delay, Config::santraCamEffectStopTime);
+    } else {
+        ++notShowingSantraCamEffect;
+    }
+}
+
+void Effects::GameOver(bool, bool) {
+    Music(false);
+    bus().OnCamSantraEffect.Raise(true, 0.f, Config::santraCamEffectGameOverStopTime);
+}
+
+void Effects::AddScore(int points, Vec3 pos, bool player) {
+    PlayerStats& stats = player ? GlobalVariables::playerStats : GlobalVariables::npcStats;
+    BallController* ball = GlobalVariables::ballController.Get();
+    bool golden = ball && ball->goldenBall;
+    bool fire = ball && ball->fireBall;
+    if (golden) points *= 2;
+    stats.score += points;
+    bus().OnSetScore.Raise(pos, {points, stats.score}, {player, golden, fire});
+    bus().OnScore.Raise(player);
+}
+
+void Effects::SlowMotionRule() {
+    int r = platform::Random::Range(0, Config::dunkSlowMotionRandomness);
+    if (notShowingDunkSlowMotionEffect > Config::dunkSlowotionEffectNotShowTime || r == 0) {
+        notShowingDunkSlowMotionEffect = 0;
+        StartRoutine(SlowMotion(Config::dunkSlowMotionDelayTime, Config::dunlSlowMotionTime));
+    } else {
+        ++notShowingDunkSlowMotionEffect;
+    }
+}
+
+platform::Routine Effects::SlowMotion(float delay, float duration) {
+    // Real-time waits: the slow motion must not stretch itself.
+    co_await WaitRealtime(delay);
+    platform::Time& time = GetEngine().GetTime();
+    for (float t = 0.f; t <= 1.f; t += 0.1f) {
+        float cut = timeChangeCurve ? timeChangeCurve->Evaluate(t) : 0.f;
+        time.SetTimeScale(Config::timeScale - cut);
+        co_await WaitRealtime(duration / 10.f);
+    }
+    time.SetTimeScale(Config::timeScale);
+}
+
+void EffectsController::OnFirstFrame() {
+    if (auto* effects = GetScene().Find<Effects>(true)) effects->Setup();
+}
+
+}  // namespace hr

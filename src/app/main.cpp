@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "app/Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/Window.h"
 #include "foundation/Config.h"
@@ -26,6 +27,8 @@ int main(int argc, char** argv) {
         if (problems.empty()) std::printf("assets ok\n");
         return problems.empty() ? 0 : 1;
     }
+
+    if (opts.autoplay) return app::RunAutoplay(opts);
 
     platform::EngineOptions eo;
     eo.dataDir = opts.dataDir;

@@ -1,0 +1,67 @@
+#include "app/Autoplay.h"
+
+#include <fmt/format.h>
+#include <cstdio>
+#include <random>
+
+#include "game/MatchRunner.h"
+
+namespace hr::app {
+
+namespace {
+// The difficulty carries over between the matches of one run, never from the player's own
+// settings: the same seed must give the same matches.
+std::filesystem::path FreshFolder() {
+    std::random_device rd;
+    auto dir = std::filesystem::temp_directory_path() /
+               fmt::format("hooprumble-autoplay-{:08x}{:08x}", rd(), rd());
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+}  // namespace
+
+int RunAutoplay(const AppOptions& opts) {
+    std::filesystem::path dir = FreshFolder();
+    uint64_t seed = opts.seed.value_or(1);
+    int wins = 0, losses = 0, draws = 0, unfinished = 0;
+    long playerPoints = 0, npcPoints = 0;
+    for (int i = 1; i <= opts.matches; ++i) {
+        MatchOptions mo;
+        mo.seed = seed + static_cast<uint64_t>(i - 1);
+        mo.skill = opts.skill;
+        mo.dataDir = dir;
+        MatchReport r = PlayMatch(mo);
+        std::printf("%s\n", FormatMatch(i, r, opts.json).c_str());
+        std::fflush(stdout);
+        if (!r.finished)
+            ++unfinished;
+        else if (r.draw)
+            ++draws;
+        else if (r.playerWin)
+            ++wins;
+        else
+            ++losses;
+        playerPoints += r.player.score;
+        npcPoints += r.npc.score;
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    double n = opts.matches;
+    if (opts.json)
+        std::printf(
+            "%s\n",
+            fmt::format("{{\"summary\":{{\"matches\":{},\"wins\":{},\"losses\":{},\"draws\":{},"
+                        "\"unfinished\":{},\"avgPlayer\":{:.2f},\"avgOpponent\":{:.2f}}}}}",
+                        opts.matches, wins, losses, draws, unfinished, playerPoints / n,
+                        npcPoints / n)
+                .c_str());
+    else
+        std::printf("%s\n", fmt::format("{} matches: {} won, {} lost, {} drawn, {} unfinished; "
+                                        "average score {:.1f} : {:.1f}",
+                                        opts.matches, wins, losses, draws, unfinished,
+                                        playerPoints / n, npcPoints / n)
+                                .c_str());
+    return unfinished == 0 ? 0 : 1;
+}
+
+}  // namespace hr::app

@@ -1,0 +1,10 @@
+#pragma once
+#include "app/CommandLine.h"
+
+namespace hr::app {
+
+// Plays opts.matches whole matches headless with the autopilot on the player's side, printing
+// one line per match and a summary. Returns the exit code.
+int RunAutoplay(const AppOptions& opts);
+
+}  // namespace hr::app

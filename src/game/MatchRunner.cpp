@@ -1,0 +1,178 @@
+#include "game/MatchRunner.h"
+
+#include <fmt/format.h>
+#include <algorithm>
+
+#include "ai/Autopilot.h"
+#include "ball/BallController.h"
+#include "characters/CharacterManagerSC.h"
+#include "characters/PlayerController.h"
+#include "foundation/Config.h"
+#include "foundation/EventManagerController.h"
+#include "foundation/GlobalVariables.h"
+#include "platform/assets/Scenes.h"
+#include "platform/core/Engine.h"
+#include "platform/storage/SettingsStore.h"
+
+namespace hr {
+
+namespace {
+
+// Watches one match from the bus.
+struct Watcher {
+    int gameOvers = 0;
+    bool playerWin = false, draw = false;
+    bool locked[2] = {false, false};  // player, npc
+
+    void GameOver(bool win, bool d) {
+        ++gameOvers;
+        playerWin = win;
+        draw = d;
+    }
+    void Lock(CharacterManagerSC* who) {
+        for (int i = 0; i < 2; ++i)
+            if (!who || who == Side(i)) locked[i] = true;
+    }
+    void Unlock(CharacterManagerSC* who) {
+        for (int i = 0; i < 2; ++i)
+            if (who && who == Side(i)) locked[i] = false;
+    }
+    static CharacterManagerSC* Side(int i) {
+        return i == 0 ? GlobalVariables::playerManager.Get() : GlobalVariables::npcManager.Get();
+    }
+};
+
+SideReport Report(const PlayerStats& s) {
+    SideReport r;
+    r.score = s.score;
+    r.tries[0] = s.twoPtsShootCount;
+    r.tries[1] = s.threePtsShootCount;
+    r.tries[2] = s.fivePtsShootCount;
+    r.goals[0] = s.twoPtsScoreCount;
+    r.goals[1] = s.threePtsScoreCount;
+    r.goals[2] = s.fivePtsScoreCount;
+    r.dunks = s.slamDunkCount;
+    r.steals = s.stealCount;
+    return r;
+}
+
+}  // namespace
+
+const char* MatchReport::Result() const {
+    if (!finished) return "unfinished";
+    if (draw) return "draw";
+    return playerWin ? "win" : "loss";
+}
+
+MatchReport PlayMatch(const MatchOptions& options) {
+    MatchReport report;
+    report.seed = options.seed;
+    platform::EngineOptions eo;
+    eo.dataDir = options.dataDir;
+    eo.seed = options.seed;
+    eo.seeded = true;
+    platform::Engine engine(eo);
+    engine.GetTime().targetFrameRate = 60;
+    engine.GetTime().SetTimeScale(Config::timeScale);
+    platform::Scenes::Load(engine, "Level");
+    const float dt = 1.f / 60.f;
+    // The load takes a few frames.
+    while (report.frames < 20 && (engine.GetScene().Name() != "Level" ||
+                                  !EventManagerController::_instance ||
+                                  !GlobalVariables::playerManager)) {
+        engine.Tick(dt);
+        ++report.frames;
+    }
+    if (!EventManagerController::_instance) return report;
+
+    Watcher watch;
+    auto& e = bus();
+    e.OnGameOver.Subscribe(&watch, &Watcher::GameOver);
+    e.OnLockControls.Subscribe(&watch, &Watcher::Lock);
+    e.OnLockControlsDone.Subscribe(&watch, &Watcher::Unlock);
+
+    if (CharacterManagerSC* me = GlobalVariables::playerManager.Get()) {
+        if (auto* root = me->mover ? &me->mover->Object() : &me->Object()) {
+            auto& pilot = root->AddComponent<Autopilot>();
+            pilot.skill = options.skill;
+            pilot.seed = options.seed * 7919u + 17u;
+        }
+    }
+
+    float ballOut = 0.f;
+    float lockedFor[2] = {0.f, 0.f};
+    float afterWhistle = 0.f;
+    bool started = false;
+    for (;;) {
+        engine.Tick(dt);
+        ++report.frames;
+        if (!started) {
+            started = true;
+            report.difficultyStart = GlobalVariables::diffucultyInd;
+        }
+        float step = engine.GetTime().DeltaTime();
+        float now = engine.GetTime().GameTime();
+        BallController* ball = GlobalVariables::ballController.Get();
+        bool inPlay = ball && !ball->ballIsDeactive && !GlobalVariables::gameOver;
+        if (!GlobalVariables::gameOver) {
+            ballOut = ball && ball->ballIsDeactive ? ballOut + step : 0.f;
+            report.longestBallOut = std::max(report.longestBallOut, ballOut);
+            for (int i = 0; i < 2; ++i) {
+                lockedFor[i] = watch.locked[i] && inPlay ? lockedFor[i] + step : 0.f;
+                report.longestLockWhileInPlay =
+                    std::max(report.longestLockWhileInPlay, lockedFor[i]);
+            }
+        }
+        if (watch.gameOvers > 0) {
+            if (report.gameTime == 0.f) report.gameTime = now;
+            afterWhistle += step;
+            if (afterWhistle >= 2.f) break;  // long enough to see a second whistle if any
+        } else if (now >= options.maxGameTime) {
+            report.gameTime = now;
+            break;
+        }
+    }
+    report.finished = watch.gameOvers > 0;
+    report.gameOvers = watch.gameOvers;
+    report.playerWin = watch.playerWin;
+    report.draw = watch.draw;
+    report.player = Report(GlobalVariables::playerStats);
+    report.npc = Report(GlobalVariables::npcStats);
+    report.physicsSteps = static_cast<int>(engine.GetTime().GameTime() / 0.02f);
+    if (auto* s = engine.Settings())
+        report.difficultyStored = s->GetInt(Config::PP_NPC_Diffuculty, 0);
+    e.OnGameOver.Unsubscribe(&watch, &Watcher::GameOver);
+    e.OnLockControls.Unsubscribe(&watch, &Watcher::Lock);
+    e.OnLockControlsDone.Unsubscribe(&watch, &Watcher::Unlock);
+    return report;
+}
+
+namespace {
+std::string SideText(const SideReport& s) {
+    return fmt::format("2pt {}/{} 3pt {}/{} 5pt {}/{} dunks {} steals {}", s.goals[0], s.tries[0],
+                       s.goals[1], s.tries[1], s.goals[2], s.tries[2], s.dunks, s.steals);
+}
+
+std::string SideJson(const SideReport& s) {
+    return fmt::format(
+        "{{\"score\":{},\"goals\":{{\"2\":{},\"3\":{},\"5\":{}}},\"tries\":{{\"2\":{},\"3\":{},"
+        "\"5\":{}}},\"dunks\":{},\"steals\":{}}}",
+        s.score, s.goals[0], s.goals[1], s.goals[2], s.tries[0], s.tries[1], s.tries[2], s.dunks,
+        s.steals);
+}
+}  // namespace
+
+std::string FormatMatch(int index, const MatchReport& r, bool json) {
+    if (json)
+        return fmt::format(
+            "{{\"match\":{},\"seed\":{},\"result\":\"{}\",\"player\":{},\"npc\":{},"
+            "\"difficulty\":{{\"start\":{},\"stored\":{}}},\"gameTime\":{:.2f}}}",
+            index, r.seed, r.Result(), SideJson(r.player), SideJson(r.npc), r.difficultyStart,
+            r.difficultyStored, r.gameTime);
+    return fmt::format(
+        "match {:>3}  {:>3} : {:<3} {:<10} player {}  |  opponent {}  |  difficulty {} -> {}",
+        index, r.player.score, r.npc.score, r.Result(), SideText(r.player), SideText(r.npc),
+        r.difficultyStart, r.difficultyStored);
+}
+
+}  // namespace hr

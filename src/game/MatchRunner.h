@@ -1,0 +1,51 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace hr {
+
+// Whole matches against the computer opponent, with the autopilot on the player's side, run on
+// simulated time: for the command line, the scenario tests and the benchmark.
+struct MatchOptions {
+    uint64_t seed = 1;
+    int skill = 50;
+    std::filesystem::path dataDir;  // the settings store: the difficulty carries over in it
+    float maxGameTime = 400.f;      // a match that has not ended by then is reported unfinished
+};
+
+struct SideReport {
+    int score = 0;
+    int tries[3] = {0, 0, 0};  // 2, 3 and 5 points
+    int goals[3] = {0, 0, 0};
+    int dunks = 0;
+    int steals = 0;
+    // What the credited goals and dunks add up to.
+    int Credited() const { return 2 * goals[0] + 3 * goals[1] + 5 * goals[2] + 2 * dunks; }
+};
+
+struct MatchReport {
+    uint64_t seed = 0;
+    bool finished = false;  // OnGameOver came
+    int gameOvers = 0;
+    bool playerWin = false;
+    bool draw = false;
+    SideReport player, npc;
+    int difficultyStart = 0;
+    int difficultyStored = 0;
+    float gameTime = 0.f;  // at the final whistle, or when given up
+    int frames = 0;
+    // What must always hold, measured over the match.
+    float longestBallOut = 0.f;          // game seconds the ball was out of play in one go
+    float longestLockWhileInPlay = 0.f;  // game seconds a character stayed locked, ball in play
+    int physicsSteps = 0;
+
+    const char* Result() const;
+};
+
+MatchReport PlayMatch(const MatchOptions& options);
+
+// One line: text for people, or a JSON object.
+std::string FormatMatch(int index, const MatchReport& r, bool json);
+
+}  // namespace hr

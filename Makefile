@@ -37,8 +37,8 @@ test: test-fast
 
 bench: deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DHR_BUILD_TESTS=OFF $(CMAKE_FLAGS)
-	cmake --build build-bench -j $(JOBS) --target hr_bench hr_physics_bench hr_nav_bench hr_anim_bench
-	for b in hr_bench hr_physics_bench hr_nav_bench hr_anim_bench; do build-bench/bench/$$b || exit 1; done
+	cmake --build build-bench -j $(JOBS) --target hr_bench hr_physics_bench hr_nav_bench hr_anim_bench hr_match_bench
+	for b in hr_bench hr_physics_bench hr_nav_bench hr_anim_bench hr_match_bench; do build-bench/bench/$$b || exit 1; done
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -20,6 +20,7 @@ using platform::Vec3;
 
 namespace {
 constexpr float kSpotReached = 0.4f;
+constexpr float kSettle = 0.2f;
 
 Vec3 Flat(Vec3 v) {
     return {v.x, 0.f, v.z};
@@ -40,7 +41,7 @@ void Autopilot::OnFirstFrame() {
     state_ = seed;
     float k = std::clamp(skill, 0, 100) / 100.f;
     if (reaction <= 0.f) reaction = 0.45f - 0.35f * k;
-    if (holdTime <= 0.f) holdTime = 1.2f - 0.9f * k;
+    if (holdTime <= 0.f) holdTime = 4.f - 2.5f * k;
 }
 
 void Autopilot::OnFrame() {
@@ -68,15 +69,20 @@ void Autopilot::OnFrame() {
         Vec3 d = to / dist;
         controls.SetStick({glm::dot(d, r), glm::dot(d, f)});
     }
-    if (plan_ == Plan::ToSpot && arrived && me_->CanShoot()) {
-        atSpot_ += GetTime().DeltaTime();
-        if (atSpot_ >= holdTime) {
+    if (me_->CanShoot()) {
+        float dt = GetTime().DeltaTime();
+        holding_ += dt;
+        atSpot_ = plan_ == Plan::ToSpot && arrived ? atSpot_ + dt : 0.f;
+        // A moment to settle on the spot; a defender in the way only delays the shot so long.
+        if (atSpot_ >= kSettle || holding_ >= holdTime) {
             controls.ReleaseShot();
             atSpot_ = 0.f;
+            holding_ = 0.f;
             haveSpot_ = false;
         }
     } else {
         atSpot_ = 0.f;
+        holding_ = 0.f;
     }
 }
 

@@ -15,7 +15,7 @@ public:
     int skill = 50;      // 0..100
     uint64_t seed = 1;   // its own draws, so it leaves the game's sequence alone
     float reaction = 0;  // seconds between looks at the court; from the skill when 0
-    float holdTime = 0;  // seconds it keeps the ball at its spot before shooting; ditto
+    float holdTime = 0;  // the longest it keeps the ball, blocked or not, before shooting; ditto
 
     void OnFirstFrame() override;
     void OnFrame() override;
@@ -32,6 +32,7 @@ private:
     bool haveSpot_ = false;
     float sinceLook_ = 0.f;
     float atSpot_ = 0.f;
+    float holding_ = 0.f;
     uint64_t state_ = 0;
 };
 

@@ -285,6 +285,8 @@ public:
 private:
     platform::Transform& Mover() const;
     void AttachHoldingBallToDunk();
+    // Set by the final whistle: a ball that drops in after it is no goal.
+    bool matchEnded_ = false;
     void StartCelebration(std::string_view trigger, int variants, float delay);
 };
 

@@ -152,7 +152,7 @@ bool CharacterManagerSC::CalculateClearShot(int skillPercentage, int shotPercent
 }
 
 void CharacterManagerSC::Goal() {
-    if (goal) return;
+    if (goal || matchEnded_) return;
     goal = true;
     if (dunking) return;
     int slider = 0;

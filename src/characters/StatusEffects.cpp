@@ -147,6 +147,7 @@ void CharacterManagerSC::ExplodeRPC() {
 }
 
 void CharacterManagerSC::GameOver(bool playerWin, bool draw) {
+    matchEnded_ = true;
     if (networkPlayer && !isServer) return;  // the master client's result follows
     if (rgBody) rgBody->SetConstraints(platform::kFreezeAll);
     if (!BallInAir() && IHaveBall()) {

@@ -106,6 +106,7 @@ MatchReport PlayMatch(const MatchOptions& options) {
     for (;;) {
         engine.Tick(dt);
         ++report.frames;
+        if (options.everyFrame) options.everyFrame();
         if (!started) {
             started = true;
             report.difficultyStart = GlobalVariables::diffucultyInd;
@@ -113,7 +114,9 @@ MatchReport PlayMatch(const MatchOptions& options) {
         float step = engine.GetTime().DeltaTime();
         float now = engine.GetTime().GameTime();
         BallController* ball = GlobalVariables::ballController.Get();
-        bool inPlay = ball && !ball->ballIsDeactive && !GlobalVariables::gameOver;
+        // Running play: the restarts stop the clock and have their own bound.
+        bool inPlay = ball && !ball->ballIsDeactive && !GlobalVariables::timeOut &&
+                      !GlobalVariables::gameOver;
         if (!GlobalVariables::gameOver) {
             ballOut = ball && ball->ballIsDeactive ? ballOut + step : 0.f;
             report.longestBallOut = std::max(report.longestBallOut, ballOut);

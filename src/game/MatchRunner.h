@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace hr {
@@ -12,6 +13,7 @@ struct MatchOptions {
     int skill = 50;
     std::filesystem::path dataDir;  // the settings store: the difficulty carries over in it
     float maxGameTime = 400.f;      // a match that has not ended by then is reported unfinished
+    std::function<void()> everyFrame;  // a probe for tests, after each frame
 };
 
 struct SideReport {

@@ -101,6 +101,7 @@ void Effects::OnDeactivate() {
 }
 
 void Effects::Setup() {
+    scoreClosed_ = false;
     Music(InMatch());
 }
 
@@ -254,11 +255,13 @@ void Effects::Santra(float delay, bool player, bool dunk) {
 }
 
 void Effects::GameOver(bool, bool) {
+    scoreClosed_ = true;
     Music(false);
     bus().OnCamSantraEffect.Raise(true, 0.f, Config::santraCamEffectGameOverStopTime);
 }
 
 void Effects::AddScore(int points, Vec3 pos, bool player) {
+    if (scoreClosed_) return;
     PlayerStats& stats = player ? GlobalVariables::playerStats : GlobalVariables::npcStats;
     BallController* ball = GlobalVariables::ballController.Get();
     bool golden = ball && ball->goldenBall;

@@ -57,6 +57,8 @@ public:
 private:
     // One set of music for the whole run: a later scene's copy steps aside.
     static inline platform::Ref<Effects> instance_;
+    // The result is out at the final whistle: a ball still rolling in after it scores nothing.
+    bool scoreClosed_ = false;
     static bool InMatch();
     void Music(bool match);
     void RaisePitch();

@@ -1,5 +1,6 @@
 #include "platform/assets/Reflect.h"
 
+#include <fmt/format.h>
 #include <cmath>
 
 #include "platform/core/SceneObject.h"
@@ -12,8 +13,13 @@ std::string JsonKind(const Json& j) {
             return "null";
         case Json::value_t::boolean:
             return j.get<bool>() ? "true" : "false";
-        case Json::value_t::string:
-            return "\"" + j.get<std::string>() + "\"";
+        case Json::value_t::string: {
+            // Built up piece by piece: GCC 12 warns falsely on the one-line concatenation.
+            std::string quoted(1, '"');
+            quoted += j.get_ref<const std::string&>();
+            quoted += '"';
+            return quoted;
+        }
         case Json::value_t::array:
             return "a list";
         case Json::value_t::object:
@@ -53,7 +59,7 @@ void Floats(const Json& j, float* out, DecodeContext& c, const char* what) {
     if (!j.is_array() || j.size() != N)
         c.Fail(std::string("expected ") + what + ", got " + JsonKind(j));
     for (int i = 0; i < N; ++i) {
-        DecodeContext::Scope s(c, "[" + std::to_string(i) + "]");
+        DecodeContext::Scope s(c, fmt::format("[{}]", i));
         Codec<float>::Decode(j[i], out[i], c);
     }
 }
@@ -99,7 +105,7 @@ void Codec<Color>::Decode(const Json& j, Color& out, DecodeContext& c) {
         c.Fail("expected a colour like \"#ff8800\" or [r, g, b, a], got " + JsonKind(j));
     float v[4] = {1, 1, 1, 1};
     for (size_t i = 0; i < j.size(); ++i) {
-        DecodeContext::Scope s(c, "[" + std::to_string(i) + "]");
+        DecodeContext::Scope s(c, fmt::format("[{}]", i));
         Codec<float>::Decode(j[i], v[i], c);
         if (v[i] < 0.f || v[i] > 1.f) c.Fail("colour parts go from 0 to 1");
     }

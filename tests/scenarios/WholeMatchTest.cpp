@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "foundation/Config.h"
+#include "game/GameTypes.h"
+#include "game/MatchRunner.h"
+#include "platform/assets/Resources.h"
+#include "platform/core/DebugLog.h"
+#include "support/TempDir.h"
+
+namespace hr {
+namespace {
+
+// The longest the rules keep the ball out of play in one go: a dunk (about 2 s from the take to
+// the landing), then the conceder's walk to its corner (the court's diagonal, 17 m, at the base
+// speed of 2.6 m/s), then at most 2 s before the ball comes back.
+constexpr float kLongestBallOut = 2.5f + 17.f / 2.6f + 2.f;
+// The longest a character may stay locked while play runs (the ball in play, the clock going):
+// a knock-down or a shot wind-up lasts under 2.5 s, and a scorer kept in its celebration by the
+// close-up camera, at most 1.75 s after the ball is back.
+constexpr float kLongestLock = 2.5f;
+
+class WholeMatch : public ::testing::TestWithParam<uint64_t> {
+protected:
+    void SetUp() override {
+        RegisterGameTypes();
+        platform::Assets::SetRoot(HR_SOURCE_ASSETS);
+        platform::debuglog::SetEcho(false);
+    }
+    void TearDown() override { platform::debuglog::SetEcho(true); }
+    test::TempDir dir;
+};
+
+TEST_P(WholeMatch, EndsOnceWithConsistentScoresAndTheBallAlwaysBack) {
+    MatchOptions o;
+    o.seed = GetParam();
+    o.dataDir = dir.Path();
+    for (int match = 0; match < 2; ++match) {  // the second starts from the stored difficulty
+        SCOPED_TRACE(match);
+        MatchReport r = PlayMatch(o);
+        ASSERT_TRUE(r.finished) << "no final whistle by " << r.gameTime << " s";
+        EXPECT_EQ(r.gameOvers, 1);
+        // 180 s of clock, stopped during restarts.
+        EXPECT_GE(r.gameTime, static_cast<float>(Config::playTime));
+        EXPECT_LE(r.longestBallOut, kLongestBallOut);
+        EXPECT_LE(r.longestLockWhileInPlay, kLongestLock);
+        EXPECT_EQ(r.player.score, r.player.Credited());
+        EXPECT_EQ(r.npc.score, r.npc.Credited());
+        EXPECT_EQ(r.draw, r.player.score == r.npc.score);
+        EXPECT_EQ(r.playerWin, r.player.score > r.npc.score);
+        // Both sides play: something is tried and taken.
+        EXPECT_GT(r.player.tries[0] + r.player.tries[1] + r.player.tries[2] + r.player.dunks, 0);
+        EXPECT_GT(r.npc.tries[0] + r.npc.tries[1] + r.npc.tries[2] + r.npc.dunks, 0);
+
+        // The stored difficulty: the start, moved by the final lead within the match (a
+        // quarter of a lead, a third of a deficit), then a tenth of the lead at the end.
+        int lead = r.player.score - r.npc.score;
+        int last = 5;  // six levels
+        int inMatch = std::clamp(r.difficultyStart + (lead > 0 ? lead / 4 : lead / 3), 0, last);
+        if (lead == 0 || r.player.score + r.npc.score == 0) inMatch = r.difficultyStart;
+        EXPECT_EQ(r.difficultyStored, std::clamp(inMatch + lead / 10, 0, last));
+        std::printf("seed %llu: %s  ball out %.2f s, locked in play %.2f s\n",
+                    static_cast<unsigned long long>(o.seed),
+                    FormatMatch(match + 1, r, false).c_str(), r.longestBallOut,
+                    r.longestLockWhileInPlay);
+    }
+}
+
+TEST(WholeMatchRepeat, SameSeedSameMatch) {
+    RegisterGameTypes();
+    platform::Assets::SetRoot(HR_SOURCE_ASSETS);
+    platform::debuglog::SetEcho(false);
+    std::string lines[2];
+    for (std::string& line : lines) {
+        test::TempDir dir;
+        MatchOptions o;
+        o.seed = 99;
+        o.dataDir = dir.Path();
+        line = FormatMatch(1, PlayMatch(o), true);
+    }
+    platform::debuglog::SetEcho(true);
+    EXPECT_EQ(lines[0], lines[1]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, WholeMatch, ::testing::Values(1, 2, 3, 4));
+
+}  // namespace
+}  // namespace hr

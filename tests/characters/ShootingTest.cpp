@@ -10,6 +10,7 @@
 #include "characters/MatchScene.h"
 #include "foundation/Config.h"
 #include "platform/core/Random.h"
+#include "platform/input/Controls.h"
 
 namespace hr {
 namespace {
@@ -342,6 +343,27 @@ TEST(SlamDunkPoints, EachGoalFillsTheBarUntilFull) {
         }
         EXPECT_EQ(j.goals.size(), 1u);  // the goal counts either way
     }
+}
+
+TEST(Shot, ReleaseWhileLockedRequestsNothing) {
+    MatchScene s;
+    GiveHoop(s, *s.a);
+    auto* controller = s.a->mover->Object().Get<PlayerController>();
+    controller->SetEnabled(true);
+    s.a->GrabBall();
+    ASSERT_TRUE(s.a->CanShoot());
+    auto& controls = s.engine.Service<platform::Controls>();
+
+    bus().OnLockControls.Raise(s.a);
+    controls.ReleaseShot();
+    s.Steps(3);
+    EXPECT_FALSE(s.a->shootingStart);
+    EXPECT_TRUE(s.a->IHaveBall());
+
+    bus().OnLockControlsDone.Raise(s.a);
+    controls.ReleaseShot();
+    s.Steps(2);
+    EXPECT_TRUE(s.a->shootingStart);
 }
 
 }  // namespace

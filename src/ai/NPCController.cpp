@@ -22,6 +22,9 @@ using platform::Vec3;
 
 namespace {
 constexpr float kStep = platform::Time::kFixedDeltaTime;
+// Steps summed in single precision fall a hair short of whole intervals (thirty steps of 0.02
+// make 0.59999996): without this slack a decision would come one step late.
+constexpr float kSumSlack = 1e-5f;
 
 float Dist2D(Vec3 a, Vec3 b) {
     return Utilities::CalculateDistance2D(a, b);
@@ -126,7 +129,7 @@ void NPCController::OnPhysicsStep() {
             body.SetPosition(at);
         body.SetRotation(agent->GetTransform().Rotation());
     }
-    if (_time >= numeratorUpdateTime) {
+    if (_time >= numeratorUpdateTime - kSumSlack) {
         Run();
         _time = 0.f;
     }
@@ -196,7 +199,7 @@ void NPCController::Deffence() {
         if (Dist2D(h, Body().Position()) < Dist2D(h, p) && player->IsMoving())
             target = p + (h - p) * 0.2f;
     }
-    if (_randomDestTime >= 1.f) {
+    if (_randomDestTime >= 1.f - kSumSlack) {
         float v = deffenceRandomDestValue;
         float x = platform::Random::Range(-v, v);
         float z = platform::Random::Range(-v, v);

@@ -1,19 +1,88 @@
 #include "app/Window.h"
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "platform/core/DebugLog.h"
+#include "platform/input/DeviceInput.h"
+#include "platform/render/GlContext.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Screenshot.h"
+#include "platform/render/WindowContext.h"
+#include "platform/ui/UiSystem.h"
 
 namespace hr::app {
 
-bool RunWindow(platform::Engine&, const AppOptions&) {
-    platform::DebugLog("No window support yet: running headless");
-    return false;
+namespace {
+
+constexpr int kScreenshotFrames = 180;  // three seconds: the match ball is in play by then
+
+}  // namespace
+
+bool RunWindow(platform::Engine& engine, const AppOptions& opts) {
+    using Clock = std::chrono::steady_clock;
+    std::string error;
+    auto window = platform::WindowContext::Open("Hoop Rumble", opts.width, opts.height, &error);
+    if (!window) {
+        platform::DebugLog("No window: " + error + "; running headless");
+        return false;
+    }
+    auto render = platform::RenderSystem::Create(engine, &error);
+    if (!render) {
+        platform::DebugLog("No renderer: " + error + "; running headless");
+        return false;
+    }
+    auto& input = engine.Service<platform::DeviceInput>();
+    auto& ui = engine.Service<platform::UiSystem>();
+    const auto frame = std::chrono::duration<double>(1.0 / window->RefreshRate());
+    auto last = Clock::now();
+    int frames = 0;
+    while (!engine.QuitRequested()) {
+        if (!window->PumpEvents(input)) engine.RequestQuit();
+        if (engine.QuitRequested()) break;
+        render->TargetScreen(window->DrawableWidth(), window->DrawableHeight());
+        window->SetTextInput(ui.WantsTextInput());
+        auto now = Clock::now();
+        engine.Tick(std::chrono::duration<float>(now - last).count());
+        last = now;
+        window->Swap();
+        // Without vertical sync the loop keeps to the display's rate itself.
+        if (!window->Vsync()) std::this_thread::sleep_until(now + frame);
+        if (opts.frames >= 0 && ++frames >= opts.frames) break;
+    }
+    // Every setting was written when it changed; the engine's teardown closes the rest.
+    return true;
 }
 
-int RunScreenshot(platform::Engine&, const AppOptions&) {
-    std::fprintf(stderr, "screenshots are not supported yet\n");
-    return 1;
+int RunScreenshot(platform::Engine& engine, const AppOptions& opts) {
+    std::string error;
+    auto context = platform::OffscreenContext::Create(platform::GlApi::Core33, &error);
+    if (!context) {
+        std::fprintf(stderr, "screenshot: %s\n", error.c_str());
+        return 1;
+    }
+    auto render = platform::RenderSystem::Create(engine, &error);
+    if (!render || !render->TargetOffscreen(opts.width, opts.height, 4, &error)) {
+        std::fprintf(stderr, "screenshot: %s\n", error.c_str());
+        return 1;
+    }
+    int frames = std::max(opts.frames >= 0 ? opts.frames : kScreenshotFrames, 1);
+    const float dt = 1.f / static_cast<float>(std::max(engine.GetTime().targetFrameRate, 1));
+    // Only the last frame is drawn; the ones before it only play.
+    render->enabled = false;
+    for (int i = 0; i + 1 < frames && !engine.QuitRequested(); ++i) engine.Tick(dt);
+    render->enabled = true;
+    engine.Tick(dt);
+    auto pixels = render->ReadPixels();
+    for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+    if (!platform::WritePng(opts.screenshot, render->Width(), render->Height(), pixels, &error)) {
+        std::fprintf(stderr, "screenshot: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("wrote %s (%dx%d) after %d frames, scene %s\n", opts.screenshot.c_str(),
+                render->Width(), render->Height(), frames, engine.GetScene().Name().c_str());
+    return 0;
 }
 
 }  // namespace hr::app

@@ -8,6 +8,7 @@
 #include "platform/assets/AssetCheck.h"
 #include "platform/assets/Resources.h"
 #include "platform/assets/Scenes.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/core/DebugLog.h"
 #include "platform/core/Engine.h"
 #include "platform/net/Reachability.h"
@@ -44,8 +45,14 @@ int main(int argc, char** argv) {
     // The game starts at the splash; --scene goes straight to one scene.
     platform::Scenes::Load(engine, opts.scene.empty() ? "Splash" : opts.scene);
 
-    if (!opts.screenshot.empty()) return app::RunScreenshot(engine, opts);
+    // Only the window plays sound: the other runs go on simulated time, faster than anyone hears.
+    auto& audio = engine.Service<platform::AudioDevice>();
+    if (!opts.screenshot.empty()) {
+        audio.DisableOutput();
+        return app::RunScreenshot(engine, opts);
+    }
     if (!opts.headless && app::RunWindow(engine, opts)) return 0;
+    audio.DisableOutput();
     int frames = opts.frames >= 0 ? opts.frames : 60 * 10;
     engine.RunFrames(frames);
     std::printf("ran %d frames, %.2f s of game time, scene %s\n", frames,

@@ -2,11 +2,16 @@
 
 #include "ball/BallController.h"
 #include "characters/CharacterManagerSC.h"
+#include "characters/CharacterTypeController.h"
 #include "flow/Assembly.h"
 #include "flow/CourtSetupController.h"
 #include "foundation/Config.h"
 #include "foundation/GlobalVariables.h"
+#include "foundation/Utilities.h"
 #include "platform/assets/Resources.h"
+#include "presentation/CamController.h"
+#include "ui/GameUIController.h"
+#include "ui/SoundOnOffBtn.h"
 
 namespace hr {
 
@@ -19,6 +24,14 @@ void GamePlayManager::OnCreate() {
     Resources::Instantiate(scene, std::string(Config::resourcesCourtSetup));
     Resources::Instantiate(scene, std::string(Config::resourcesPlayer));
     Resources::Instantiate(scene, std::string(Config::resourcesNPC));
+    // A match never pits a look against itself: straight into a match (the looks were never
+    // counted) or with no challenger picked, the opponent gets another look.
+    if (CharacterManagerSC* p = GlobalVariables::playerManager.Get();
+        p && p->characterTypeController && GlobalVariables::characterTypeCount == 0)
+        GlobalVariables::characterTypeCount =
+            static_cast<int>(p->characterTypeController->characterTypes.size());
+    if (GlobalVariables::npcCharacterInd == GlobalVariables::playerCharacterInd)
+        Utilities::ChangeCharacter(false);
     // Both registered themselves when their copies were made.
     if (auto* p = GlobalVariables::playerManager.Get()) p->SetOpponent();
     if (auto* n = GlobalVariables::npcManager.Get()) n->SetOpponent();
@@ -26,12 +39,13 @@ void GamePlayManager::OnCreate() {
     Resources::Instantiate(scene, std::string(Config::resourcesCamSetup));
 
     if (auto* court = scene.Find<CourtSetupController>()) court->Setup();
-    // The camera director, the cheerleaders and the two toggles join here when they land.
+    if (auto* cam = scene.Find<CamController>()) cam->Setup();
+    if (auto* sound = scene.Find<SoundOnOffBtn>(true)) sound->Setup();
+    // The cheerleaders and the two toggles join here when they land.
 }
 
 void GamePlayManager::OnFirstFrame() {
-    // The HUD's match set-up puts the ball in play; until it lands this stands in for it.
-    if (BallController* ball = GlobalVariables::ballController.Get()) ball->Setup();
+    if (auto* ui = GetScene().Find<GameUIController>(true)) ui->GamePlaySetup();
 }
 
 }  // namespace hr

@@ -9,6 +9,9 @@
 #include "foundation/Config.h"
 #include "foundation/GlobalVariables.h"
 #include "platform/assets/Resources.h"
+#include "presentation/CamController.h"
+#include "ui/GameUIController.h"
+#include "ui/SoundOnOffBtn.h"
 
 namespace hr {
 
@@ -29,9 +32,11 @@ void PracticeManager::OnCreate() {
     assembly::CreateBalls(scene);
     Resources::Instantiate(scene, std::string(Config::resourcesCamSetup));
 
-    // With no opponent registered the court shows its practice variant. The camera director
-    // and the sound toggle join their set-up here when they land.
+    // With no opponent registered the court shows its practice variant. The sound toggle
+    // joins its set-up here when it lands.
     if (auto* court = scene.Find<CourtSetupController>()) court->Setup();
+    if (auto* cam = scene.Find<CamController>()) cam->Setup();
+    if (auto* sound = scene.Find<SoundOnOffBtn>(true)) sound->Setup();
 
     // Counted only here; every later scene keeps them.
     if (CharacterManagerSC* player = GlobalVariables::playerManager.Get();
@@ -44,7 +49,7 @@ void PracticeManager::OnCreate() {
 }
 
 void PracticeManager::OnFirstFrame() {
-    // The interface controller's practice set-up comes with the HUD.
+    if (auto* ui = GetScene().Find<GameUIController>(true)) ui->PracticeSetup();
 }
 
 }  // namespace hr

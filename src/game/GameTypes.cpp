@@ -12,6 +12,7 @@ void RegisterAiTypes();
 void RegisterFlowTypes();
 void RegisterPresentationTypes();
 void RegisterEffectsTypes();
+void RegisterUiTypes();
 
 void RegisterGameTypes() {
     static bool done = false;
@@ -25,6 +26,7 @@ void RegisterGameTypes() {
     RegisterFlowTypes();
     RegisterPresentationTypes();
     RegisterEffectsTypes();
+    RegisterUiTypes();
 }
 
 }  // namespace hr

@@ -65,6 +65,16 @@ const char* MatchReport::Result() const {
 }
 
 MatchReport PlayMatch(const MatchOptions& options) {
+    // What a process carries from one match to the next (looks, ball, court) would make a seed
+    // play differently the second time: each run starts from the launch state.
+    GlobalVariables::multiPlayer = false;
+    GlobalVariables::playOffMatch = false;
+    GlobalVariables::characterTypeCount = 0;
+    GlobalVariables::playerCharacterInd = 0;
+    GlobalVariables::npcCharacterInd = 0;
+    GlobalVariables::courtInd = 0;
+    GlobalVariables::ballInd = 0;
+    GlobalVariables::ballTypeCount = 0;
     MatchReport report;
     report.seed = options.seed;
     platform::EngineOptions eo;
@@ -77,9 +87,9 @@ MatchReport PlayMatch(const MatchOptions& options) {
     platform::Scenes::Load(engine, "Level");
     const float dt = 1.f / 60.f;
     // The load takes a few frames.
-    while (report.frames < 20 && (engine.GetScene().Name() != "Level" ||
-                                  !EventManagerController::_instance ||
-                                  !GlobalVariables::playerManager)) {
+    while (report.frames < 20 &&
+           (engine.GetScene().Name() != "Level" || !EventManagerController::_instance ||
+            !GlobalVariables::playerManager)) {
         engine.Tick(dt);
         ++report.frames;
     }

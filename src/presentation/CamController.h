@@ -4,6 +4,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 
 namespace hr {
@@ -37,6 +38,28 @@ public:
     platform::Vec3 offset{0.f};  // the rig's own placement at set-up
     platform::Vec3 targetPos{0.f};
     bool run = false;
+
+    void OnCreate() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
+    void OnAfterFrame() override;
+    void RemapReferences(const platform::CloneMap& map) override;
+
+    // Once the characters and the ball exist.
+    void Setup();
+    void StopGoalEffect();
+
+    platform::Vec3 FindCenterPoint() const;
+    void GoalEffect(platform::Vec3 lp, bool player);
+    void StealBallEffect();
+    void DunkEffect(bool leftCam);
+    void StopDunkEffect();
+    void SantraEffect(bool player, float delay, platform::Vec2 duration);
+    void SwitchCam(std::vector<platform::SceneObject*>& mounts, int& index);
+    void SwitchCamToOriginal();
+
+private:
+    platform::Routine SantraEffectRoutine(bool player, float delay, platform::Vec2 duration);
 };
 
 }  // namespace hr

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Component.h"
+#include "platform/core/Scene.h"
 
 namespace hr {
 
@@ -9,6 +10,11 @@ class CamController;
 class CamEffectEvetController : public platform::Component {
 public:
     CamController* camController = nullptr;  // from the template
+
+    void OnCreate() override;
+    void RemapReferences(const platform::CloneMap& map) override;
+    // Animation event at the end of the goal look.
+    void StopGoalEffec();
 };
 
 }  // namespace hr

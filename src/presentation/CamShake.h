@@ -14,6 +14,15 @@ public:
     std::shared_ptr<const platform::Curve> camShakeZ;  // from the template
     float multiply = 1.f;                              // from the template
     float _time = 0.f;
+
+    void OnActivate() override;
+    void OnDeactivate() override;
+
+    // A new shake replaces the running one.
+    void Shake(float intensity, float timme);
+
+private:
+    platform::Routine ShakeRoutine(float scale);
 };
 
 }  // namespace hr

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
@@ -12,9 +13,9 @@ namespace hr {
 // runs the dunk slow motion, picks when the celebration close-up shows, and switches music.
 class Effects : public platform::Component {
 public:
-    platform::SceneObject* gameMusic = nullptr;  // from the scene: an audio source each
-    platform::SceneObject* menuMusic = nullptr;
-    platform::SceneObject* crowd = nullptr;
+    platform::AudioSource* gameMusic = nullptr;              // from the scene
+    platform::AudioSource* menuMusic = nullptr;              // from the scene
+    platform::AudioSource* crowd = nullptr;                  // from the scene
     std::shared_ptr<const platform::Curve> timeChangeCurve;  // from the scene
     int notShowingSantraCamEffect = 0;
     int notShowingDunkSlowMotionEffect = 0;

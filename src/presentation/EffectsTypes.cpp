@@ -1,5 +1,6 @@
 #include "platform/assets/Reflect.h"
 #include "presentation/Effects.h"
+#include "presentation/EndGameParticles.h"
 
 namespace hr {
 
@@ -11,6 +12,12 @@ void RegisterEffectsTypes() {
                                          .Add("crowd", &Effects::crowd)
                                          .Add("timeChangeCurve", &Effects::timeChangeCurve));
     reg.Register<EffectsController>("EffectsController");
+    platform::RegisterStruct<PGroups>(platform::FieldList<PGroups>().Add("group", &PGroups::group));
+    reg.Register<EndGameParticles>("EndGameParticles",
+                                   platform::FieldList<EndGameParticles>()
+                                       .Add("particlesHolder", &EndGameParticles::particlesHolder)
+                                       .Add("sideConfetties", &EndGameParticles::sideConfetties));
+    reg.Register<EndGameParticlesController>("EndGameParticlesController");
 }
 
 }  // namespace hr

@@ -62,5 +62,35 @@ TEST(FrameLoop, CountsFramesOverEachSecond) {
     EXPECT_EQ(engine.GetTime().FrameCount(), 70u);
 }
 
+// Services made while the engine walks its services, as a scene build does.
+struct LateService : EngineSystem {
+    explicit LateService(Engine&) {}
+    int Order() const override { return -100; }  // sorts in front of the one that made it
+    void SceneActivation(Engine&) override { ++activations; }
+    int activations = 0;
+};
+struct MakerService : EngineSystem {
+    explicit MakerService(Engine&) {}
+    int Order() const override { return 50; }
+    void SceneActivation(Engine& e) override {
+        ++activations;
+        e.Service<LateService>();
+    }
+    int activations = 0;
+};
+
+TEST(FrameLoop, AServiceMadeDuringAPassJoinsTheNextOne) {
+    Engine engine;
+    auto& maker = engine.Service<MakerService>();
+    engine.Tick(1.f / 60.f);
+    EXPECT_EQ(maker.activations, 1);
+    auto* late = engine.FindService<LateService>();
+    ASSERT_NE(late, nullptr);
+    EXPECT_EQ(late->activations, 0);
+    engine.Tick(1.f / 60.f);
+    EXPECT_EQ(maker.activations, 2);
+    EXPECT_EQ(late->activations, 1);
+}
+
 }  // namespace
 }  // namespace hr::platform

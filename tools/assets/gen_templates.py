@@ -126,7 +126,7 @@ def obj(name, position=None, rotation=None, components=None, children=None, tag=
     return o
 
 
-def mesh(shape, size, color, emission=None, shadows=None, thickness=None):
+def mesh(shape, size, color, emission=None, shadows=None, thickness=None, finish=None):
     m = {"type": "MeshView", "mesh": shape, "size": list(size), "color": color}
     if emission:
         m["emission"] = emission
@@ -134,6 +134,8 @@ def mesh(shape, size, color, emission=None, shadows=None, thickness=None):
         m["castShadows"] = shadows
     if thickness is not None:
         m["thickness"] = thickness
+    if finish is not None:
+        m["finish"] = finish
     return m
 
 
@@ -195,17 +197,17 @@ def court_look(look, active):
     kids = [
         obj("Apron", (0, -0.004, 0),
             components=[mesh("Box", (COURT_HALF_W * 2 + 1.6, 0.02, COURT_HALF_L * 2 + 1.6), apron,
-                             shadows=False)]),
+                             shadows=False, finish="Wood")]),
         obj("Floor", (0, 0, 0),
             components=[mesh("Box", (COURT_HALF_W * 2, 0.02, COURT_HALF_L * 2), floor,
-                             shadows=False)]),
+                             shadows=False, finish="Wood")]),
         line("SideLineLeft", -COURT_HALF_W, 0, LINE_W, COURT_HALF_L * 2 + LINE_W, lines),
         line("SideLineRight", COURT_HALF_W, 0, LINE_W, COURT_HALF_L * 2 + LINE_W, lines),
         line("BaseLineFar", 0, COURT_HALF_L, COURT_HALF_W * 2 + LINE_W, LINE_W, lines),
         line("BaseLineNear", 0, -COURT_HALF_L, COURT_HALF_W * 2 + LINE_W, LINE_W, lines),
         line("HalfLine", 0, 0, COURT_HALF_W * 2, LINE_W, lines),
         obj("CentreDisc", (0, LINE_Y - 0.002, 0),
-            components=[mesh("Cylinder", (2.9, 0.002, 2.9), disc, shadows=False)]),
+            components=[mesh("Cylinder", (2.9, 0.002, 2.9), disc, shadows=False, finish="Wood")]),
         obj("CentreCircle", (0, LINE_Y, 0),
             components=[mesh("Torus", (3.0, LINE_T, 3.0), lines, shadows=False,
                              thickness=0.04)]),
@@ -214,8 +216,10 @@ def court_look(look, active):
     for side, tag in ((1, "Far"), (-1, "Near")):
         mid_z = side * (KEY_FRONT + key_len / 2)
         kids += [
-            obj("Key" + tag, (0, LINE_Y - 0.003, mid_z),
-                components=[mesh("Box", (KEY_HALF_W * 2, 0.002, key_len), paint, shadows=False)]),
+            # Its paint stands a little above the boards so the two never fight for a pixel.
+            obj("Key" + tag, (0, LINE_Y - 0.001, mid_z),
+                components=[mesh("Box", (KEY_HALF_W * 2, 0.002, key_len), paint, shadows=False,
+                                 finish="Wood")]),
             line("KeyFront" + tag, 0, side * KEY_FRONT, KEY_HALF_W * 2 + LINE_W, LINE_W, lines),
             line("KeyLeft" + tag, -KEY_HALF_W, mid_z, LINE_W, key_len, lines),
             line("KeyRight" + tag, KEY_HALF_W, mid_z, LINE_W, key_len, lines),
@@ -356,7 +360,7 @@ def point_texts():
 
 def stands():
     tiers = []
-    greys = ["#3b4252", "#434c5e", "#4c566a"]
+    greys = ["#2f4b7c", "#3b5f9c", "#4a74bb"]  # arena blues, lighter up the rows
     for i, (h, grey) in enumerate(zip((0.45, 0.9, 1.35), greys)):
         for side, tag in ((-1, "Left"), (1, "Right")):
             tiers.append(obj("%sTier%d" % (tag, i), (side * (6.2 + i), h / 2, 0),
@@ -393,7 +397,8 @@ def court():
     ground_size = (20.0, 0.4, 28.0)
     ground = obj("Ground", tag="Ground", components=[
         box_collider(ground_size, (0, -ground_size[1] / 2, 0), friction=0.8),
-        mesh("Box", ground_size, "#2b2d35", shadows=False),
+        # A plane at the ground's top face: the court's boards lie on it, not under it.
+        mesh("Plane", (ground_size[0], 1, ground_size[2]), "#28324a", shadows=False),
         # Only the playable floor is walkable; the mesh keeps agents 0.4 m inside its edges.
         {"type": "NavMeshSurface",
          "walkable": [{"center": [0, -0.1, 0],
@@ -757,14 +762,25 @@ def holding_ball():
 
 # ---------------------------------------------------------------------------------------------
 # Camera rig. The root stays at the origin so the mounts stand still while the rig follows play.
+#
+#   Rig (CamController; follows and turns)
+#     Holder (animator CamHolder: "Reset" eases the holder in after a mount camera)
+#       SwitchHolder (the camera's normal place)
+#         CamSwitch (the part that moves between the holder and the mounts)
+#           Shake (CamShake writes its local position)
+#             Effect (animator CamEffect moves Move; its clips end the goal look)
+#               Move (animator CamMusicRhythm, off until the end of the match, moves Beat)
+#                 Beat
+#                   MainCamera
 
 RIG_POS = (0, 10.5, -11.5)
+MOUNT_TILT = -12  # degrees up: the Santra mounts aim at the feet; this centres the body
 
 
-def mount(name, pos):
+def mount(name, pos, tilt=0):
     return obj(name, pos, components=[
         {"type": "LookAtTarget", "immediateLookOnEnable": True, "lookAtTransform": None,
-         "damp": 6}], children=[obj("Cam")])
+         "damp": 6}], children=[obj("Cam", rotation=(tilt, 0, 0))])
 
 
 def cam_setup():
@@ -776,13 +792,14 @@ def cam_setup():
     santra_npc = [(-x, y, -z) for x, y, z in santra_player]
     dunk = obj("DunkCams", children=[mount("Left%d" % i, p) for i, p in enumerate(left)] +
                [mount("Right%d" % i, p) for i, p in enumerate(right)])
-    santra = obj("SantraCams", children=[mount("Player%d" % i, p)
+    santra = obj("SantraCams", children=[mount("Player%d" % i, p, MOUNT_TILT)
                                          for i, p in enumerate(santra_player)] +
-                 [mount("Npc%d" % i, p) for i, p in enumerate(santra_npc)])
-    cam_path = "Rig/SwitchHolder/CamSwitch"
+                 [mount("Npc%d" % i, p, MOUNT_TILT) for i, p in enumerate(santra_npc)])
+    holder_path = "Rig/Holder/SwitchHolder"
+    cam_path = holder_path + "/CamSwitch"
     controller = {
         "type": "CamController",
-        "switchCamHolder": "Rig/SwitchHolder",
+        "switchCamHolder": holder_path,
         "lookYOffset": 0.6,
         "xFollowMult": 0.6,
         "globaOffset": [0, 0, 0],
@@ -791,8 +808,8 @@ def cam_setup():
         "limitX": [-2.5, 2.5],
         "limitZ": [-5.5, 5.5],
         "cammEffectAnimator": cam_path + "/Shake/Effect",
-        "switchCamHolderAnimator": "Rig/SwitchHolder",
-        "endMatchMusicRytm": "Rig/MusicRhythm",
+        "switchCamHolderAnimator": "Rig/Holder",
+        "endMatchMusicRytm": cam_path + "/Shake/Effect/Move",
         "camSwitchTransform": cam_path,
         "leftDunkCams": paths("DunkCams", ["Left%d" % i for i in range(len(left))]),
         "rightDunkCams": paths("DunkCams", ["Right%d" % i for i in range(len(right))]),
@@ -801,19 +818,392 @@ def cam_setup():
     }
     camera = obj("MainCamera", components=[
         {"type": "Camera", "fieldOfView": 60, "nearClip": 0.1, "farClip": 200, "isMain": True}])
+    move = obj("Move", components=[{"type": "Animator", "controller": "CamMusicRhythm"}],
+               children=[obj("Beat", children=[camera])])
     effect = obj("Effect", components=[
-        {"type": "Animator"},
+        {"type": "Animator", "controller": "CamEffect"},
         {"type": "CamEffectEvetController", "camController": "Rig"},
-    ], children=[camera])
+    ], children=[move])
     shake = obj("Shake", components=[
         {"type": "CamShake", "camShakeY": "CamShakeY", "camShakeX": "CamShakeX",
          "camShakeZ": "CamShakeZ", "multiply": 1}], children=[effect])
     rig_obj = obj("Rig", RIG_POS, (pitch, 0, 0), components=[controller], children=[
-        obj("SwitchHolder", components=[{"type": "Animator"}], children=[
-            obj("CamSwitch", children=[shake])]),
-        obj("MusicRhythm", components=[{"type": "Animator"}]),
+        obj("Holder", components=[{"type": "Animator", "controller": "CamHolder"}], children=[
+            obj("SwitchHolder", children=[obj("CamSwitch", children=[shake])])]),
     ])
     return obj("CamSetup", children=[rig_obj, dunk, santra])
+
+
+# The rig's animations: positions in metres and Euler degrees in the animated object's parent,
+# with the camera looking along +z.
+
+def eased(t0, t1, a, b, steps=6):
+    """Keys from a at t0 to b at t1 on a smoothstep, so the camera starts and stops softly."""
+    keys = []
+    for i in range(steps + 1):
+        u = i / steps
+        s = u * u * (3 - 2 * u)
+        t = t0 + (t1 - t0) * u
+        keys.append([t] + [x + (y - x) * s for x, y in zip(a, b)])
+    return keys
+
+
+def moves(*segments):
+    """Eased segments (t0, t1, from, to) joined into one key list; a hold is a gap between."""
+    keys = []
+    for seg in segments:
+        for k in eased(*seg):
+            if keys and abs(keys[-1][0] - k[0]) < 1e-6:
+                continue
+            keys.append(k)
+    return keys
+
+
+ZERO = (0, 0, 0)
+
+
+def cam_clip(name, length, bones, loop=False, events=()):
+    c = {"name": name, "length": length, "loop": loop, "skeleton": "CamRig",
+         "bones": [dict(path=p, **tracks) for p, tracks in bones]}
+    if events:
+        c["events"] = [{"time": t, "function": f} for t, f in events]
+    return c
+
+
+def trigger_to(state, parameter, duration=0.15):
+    return {"from": "any", "to": state, "conditions": [{"parameter": parameter, "mode": "if"}],
+            "duration": duration, "canTransitionToSelf": True}
+
+
+def back_to_idle(state, duration=0.2):
+    return {"from": state, "to": "Idle", "exitTime": 1.0, "duration": duration}
+
+
+def cam_animation():
+    goal_in = (0, 2.2, 0.35)   # toward the far hoop: the look turns there while this runs
+    near_up = (0, 0.7, 0.9)    # the near hoop is close below the rig: rise rather than dive
+    end_back = (0, 1.4, -2.2)  # the final wide shot
+    clips = [
+        cam_clip("CamEffectIdle", 1, [("Move", {"position": [[0, 0, 0, 0]],
+                                                "rotation": [[0, 0, 0, 0]]})], loop=True),
+        cam_clip("CamEffectPlayerGoal", 1.8, [("Move", {
+            "position": moves((0, 0.5, ZERO, goal_in), (1.3, 1.8, goal_in, ZERO)),
+            "rotation": moves((0, 0.5, ZERO, (0, 0, 2.5)), (1.3, 1.8, (0, 0, 2.5), ZERO))})],
+            events=[(1.75, "StopGoalEffec")]),
+        cam_clip("CamEffectNPCGoal", 1.8, [("Move", {
+            "position": moves((0, 0.5, ZERO, near_up), (1.3, 1.8, near_up, ZERO)),
+            "rotation": moves((0, 0.5, ZERO, (0, 0, -2.5)), (1.3, 1.8, (0, 0, -2.5), ZERO))})],
+            events=[(1.75, "StopGoalEffec")]),
+        # A steal or the final shot cuts any goal look short, so they end it too.
+        cam_clip("CamEffectStealBall", 0.6, [("Move", {
+            "position": moves((0, 0.1, ZERO, (0, 0, 0.9)), (0.1, 0.6, (0, 0, 0.9), ZERO)),
+            "rotation": moves((0, 0.1, ZERO, (0, 0, 3.5)), (0.1, 0.6, (0, 0, 3.5), ZERO))})],
+            events=[(0, "StopGoalEffec")]),
+        cam_clip("CamEffectGameOver", 3, [("Move", {
+            "position": eased(0, 3, ZERO, end_back, 10),
+            "rotation": [[0, 0, 0, 0]]})], events=[(0, "StopGoalEffec")]),
+        cam_clip("CamHolderIdle", 1, [("SwitchHolder", {"position": [[0, 0, 0, 0]],
+                                                         "rotation": [[0, 0, 0, 0]]})],
+                 loop=True),
+        cam_clip("CamHolderReset", 0.7, [("SwitchHolder", {
+            "position": eased(0, 0.7, (0, 0.8, -1.6), ZERO, 8),
+            "rotation": eased(0, 0.7, (3, 0, 0), ZERO, 8)})]),
+        # Two beats at 120 a minute: a push on each, leaning one way then the other.
+        cam_clip("CamMusicBeat", 1, [("Beat", {
+            "position": moves((0, 0.06, ZERO, (0, 0, 0.18)), (0.06, 0.5, (0, 0, 0.18), ZERO),
+                              (0.5, 0.56, ZERO, (0, 0, 0.18)), (0.56, 1, (0, 0, 0.18), ZERO)),
+            "rotation": moves((0, 0.06, ZERO, (0, 0, 1.5)), (0.06, 0.5, (0, 0, 1.5), ZERO),
+                              (0.5, 0.56, ZERO, (0, 0, -1.5)), (0.56, 1, (0, 0, -1.5), ZERO))})],
+                 loop=True),
+    ]
+    effect = {
+        "name": "CamEffect",
+        "parameters": [{"name": n, "type": "trigger"} for n in ("PlayerGoal", "NPCGoal",
+                                                                "StealBall")] +
+        [{"name": "GameOver", "type": "bool"}],
+        "defaultState": "Idle",
+        "states": [{"name": s, "clip": "CamEffect" + s}
+                   for s in ("Idle", "PlayerGoal", "NPCGoal", "StealBall", "GameOver")],
+        "transitions": [
+            trigger_to("PlayerGoal", "PlayerGoal"),
+            trigger_to("NPCGoal", "NPCGoal"),
+            trigger_to("StealBall", "StealBall", 0.05),
+            {"from": "any", "to": "GameOver",
+             "conditions": [{"parameter": "GameOver", "mode": "if"}], "duration": 0.4},
+            back_to_idle("PlayerGoal"),
+            back_to_idle("NPCGoal"),
+            back_to_idle("StealBall"),
+        ],
+    }
+    holder = {
+        "name": "CamHolder",
+        "parameters": [{"name": "Reset", "type": "trigger"}],
+        "defaultState": "Idle",
+        "states": [{"name": "Idle", "clip": "CamHolderIdle"},
+                   {"name": "Reset", "clip": "CamHolderReset"}],
+        "transitions": [trigger_to("Reset", "Reset", 0.05), back_to_idle("Reset", 0.1)],
+    }
+    rhythm = {
+        "name": "CamMusicRhythm",
+        "defaultState": "Beat",
+        "states": [{"name": "Beat", "clip": "CamMusicBeat"}],
+    }
+    files = {"data/animation/skeletons/CamRig.json":
+             {"name": "CamRig", "bones": ["Move", "Beat", "SwitchHolder"]}}
+    for c in clips:
+        files["data/animation/clips/%s.json" % c["name"]] = c
+    for c in (effect, holder, rhythm):
+        files["data/animation/controllers/%s.json" % c["name"]] = c
+    return files
+
+
+# ---------------------------------------------------------------------------------------------
+# Particle effects: one template per effect name, and the table that holds one copy of each.
+# Each effect is a root with one emitter per layer (flash, sparks, smoke, ...); every emitter
+# starts when its effect is switched on. Sizes are billboard widths in metres, seen from a
+# camera 15 to 20 m away, so they are drawn large; colours fade to their own hue at zero alpha.
+
+PARTICLE_EFFECTS = [
+    "point2", "point3", "ballAir", "ballGroundHit", "stealBall", "hoopHit", "playerHitGround",
+    "dunk", "ballActivate", "ballDeActivate", "slamDunkTrail", "ColaPowerUpPickUp",
+    "ColaPowerUpTrail", "PowerUpSpawn", "icePowerUpPickUp", "iceBox", "icePowerUpEnd",
+    "fireBallPowerUpPickUp", "fireBallPowerUpTrail", "lightingPowerUpPickUp",
+    "lightingPowerUpTrail", "lightingPowerUpStrike", "lightingPowerUpTrailPlayer",
+    "rocketPowerUpPickUp", "rocketPowerUpExplosion", "rocketPowerUpTrail",
+    "goldenBallPowerUpPickUp", "goldenBallPowerUpTrail",
+]
+
+WHITE = [1, 1, 1, 1]
+GOLD = [1, 0.82, 0.25, 1]
+EMBER = [1, 0.45, 0.08, 1]
+CYAN = [0.35, 0.85, 1, 1]
+ICE = [0.8, 0.96, 1, 1]
+VOLT = [0.75, 0.85, 1, 1]
+DUST = [0.8, 0.72, 0.6, 0.5]
+SMOKE = [0.5, 0.47, 0.45, 0.35]
+
+
+def particle_template_name(effect):
+    return "Particle" + effect[0].upper() + effect[1:]
+
+
+def fade(colour, alpha=0.0):
+    return list(colour[:3]) + [alpha]
+
+
+def burst(count, time=0):
+    return {"time": time, "count": count}
+
+
+def emitter(name, position=None, **fields):
+    ps = {"type": "ParticleSystem"}
+    ps.update({k: (list(v) if isinstance(v, tuple) else v) for k, v in fields.items()})
+    return obj(name, position, components=[ps])
+
+
+def flash(colour, size, life=0.2, grow=1.8, times=(0,), name="Flash", position=None):
+    """One big soft quad that swells and fades: the bright moment of a hit."""
+    return emitter(name, position, bursts=[burst(1, t) for t in times], maxParticles=len(times),
+                   lifetime=(life, life), startSpeed=(0, 0), startSize=(size, size),
+                   endSize=(size * grow, size * grow), startColor=colour, endColor=fade(colour))
+
+
+def sparks(count, colour, end, speed, life, size, gravity=0.8, drag=1.0, cone=180,
+           name="Sparks", **extra):
+    """Quick bright bits thrown out at once, shrinking as they fly."""
+    return emitter(name, bursts=[burst(count)], maxParticles=count, startSpeed=speed,
+                   lifetime=life, startSize=(size, size * 1.5), endSize=(0.01, 0.02),
+                   coneAngle=cone, gravity=gravity, drag=drag, startColor=colour,
+                   endColor=end, **extra)
+
+
+def puff(count, colour, speed, life, size, grow, rise=0.1, cone=180, name="Smoke", **extra):
+    """Soft clouds that slow down, swell and thin out."""
+    return emitter(name, bursts=[burst(count)], maxParticles=count, startSpeed=speed,
+                   lifetime=life, startSize=(size * 0.8, size * 1.2),
+                   endSize=(size * grow * 0.8, size * grow * 1.2), coneAngle=cone,
+                   gravity=-rise, drag=2.5, startColor=colour, endColor=fade(colour), **extra)
+
+
+def trail(rate, per_metre, colour, end, life, size, speed=(0, 0.2), gravity=0.0, cone=180,
+          name="Trail", **extra):
+    """A looping stream left behind in the world as its holder moves."""
+    fields = dict(looping=True, duration=1, rateOverTime=rate, rateOverDistance=per_metre,
+                  maxParticles=int((rate + per_metre * 12) * life[1]) + 8, lifetime=life,
+                  startSpeed=speed, coneAngle=cone, gravity=gravity, startSize=(size, size * 1.2),
+                  endSize=(size * 0.1, size * 0.15), startColor=colour, endColor=end,
+                  shapeRadius=0.06)
+    fields.update(extra)
+    return emitter(name, **fields)
+
+
+def goal_burst(colour, accent, scale):
+    """A goal: flash, a crown of sparks round the net, and streamers falling back down."""
+    return [
+        flash(fade(WHITE, 0.85), 2.4 * scale, life=0.3, grow=2),
+        sparks(int(60 * scale), colour, fade(accent), (5, 9 * scale), (0.6, 1.1), 0.22,
+               gravity=0.6, drag=1.5),
+        emitter("Streamers", bursts=[burst(int(36 * scale)), burst(int(18 * scale), 0.15)],
+                maxParticles=int(54 * scale) + 1, direction=(0, 1, 0), coneAngle=35,
+                startSpeed=(5, 7 * scale), lifetime=(1.4, 2.2), gravity=0.5, drag=2,
+                startSize=(0.18, 0.24), endSize=(0.14, 0.18), startColor=accent,
+                endColor=fade(accent), shapeRadius=0.3),
+    ]
+
+
+def effect_layers(effect):
+    e = {
+        "point2": lambda: goal_burst(CYAN, [0.85, 0.95, 1, 1], 1.0),
+        "point3": lambda: goal_burst(GOLD, [1, 0.3, 0.75, 1], 1.5) + [
+            flash(fade(GOLD, 0.6), 3.0, life=0.4, grow=1.8, times=(0.12,), name="Glow")],
+        "ballAir": lambda: [trail(24, 14, [1, 1, 1, 0.55], [0.6, 0.8, 1, 0], (0.35, 0.5), 0.3)],
+        "ballGroundHit": lambda: [
+            puff(24, DUST, (1, 2), (0.5, 0.9), 0.25, 2.8, rise=0.05, cone=80, name="Dust",
+                 shapeRadius=0.1)],
+        "stealBall": lambda: [
+            flash([0.8, 0.95, 1, 0.85], 1.1, life=0.22, grow=1.8),
+            sparks(36, CYAN, [0.2, 0.5, 1, 0], (4, 7), (0.3, 0.5), 0.16, gravity=0, drag=4,
+                   name="Streaks"),
+            sparks(10, [1, 0.95, 0.4, 1], fade(GOLD), (1.5, 2.2), (0.6, 0.8), 0.3, gravity=0.3,
+                   cone=60, name="Stars")],
+        "hoopHit": lambda: [
+            flash([1, 0.95, 0.7, 0.85], 1.3, life=0.16, grow=1.6),
+            sparks(36, [1, 0.9, 0.5, 1], fade(EMBER), (3, 6), (0.3, 0.55), 0.2, gravity=1.0)],
+        "playerHitGround": lambda: [
+            puff(30, DUST, (1.2, 2.6), (0.6, 1.1), 0.35, 3, rise=0.05, cone=85, name="Dust",
+                 shapeRadius=0.3)],
+        "dunk": lambda: [
+            flash([1, 0.85, 0.5, 0.9], 2.6, life=0.32, grow=1.8),
+            sparks(90, [1, 0.8, 0.3, 1], fade(EMBER), (6, 11), (0.5, 1.0), 0.2, gravity=0.8,
+                   drag=2),
+            puff(14, [0.85, 0.8, 0.75, 0.35], (0.8, 1.6), (0.8, 1.4), 0.6, 2.8)],
+        "ballActivate": lambda: [
+            flash([0.85, 1, 1, 0.8], 0.9, life=0.22, grow=2.5),
+            sparks(28, WHITE, fade(CYAN), (1.5, 2.5), (0.4, 0.6), 0.16, gravity=0, drag=3)],
+        "ballDeActivate": lambda: [
+            puff(18, [0.92, 0.92, 0.96, 0.5], (0.8, 1.5), (0.5, 0.8), 0.25, 2.6, rise=0.2)],
+        "slamDunkTrail": lambda: [
+            trail(40, 25, [1, 0.75, 0.2, 0.9], [1, 0.2, 0, 0], (0.3, 0.5), 0.4,
+                  speed=(0, 0.3)),
+            trail(20, 0, [1, 0.6, 0.2, 1], fade(EMBER), (0.4, 0.7), 0.1, speed=(0.5, 1.2),
+                  gravity=-0.2, name="Embers")],
+        "ColaPowerUpPickUp": lambda: [
+            flash([1, 0.25, 0.2, 0.8], 1.3, life=0.22, grow=1.6),
+            sparks(40, [1, 0.95, 0.85, 0.9], [1, 1, 1, 0], (2, 3.5), (0.6, 1.0), 0.16,
+                   gravity=-0.3, cone=40, name="Fizz")],
+        "ColaPowerUpTrail": lambda: [
+            trail(25, 6, [1, 0.25, 0.2, 0.8], [1, 0.8, 0.6, 0], (0.4, 0.7), 0.18,
+                  speed=(0.3, 0.8), gravity=-0.2, cone=60, name="Fizz")],
+        "PowerUpSpawn": lambda: [
+            flash([1, 1, 1, 0.8], 1.0, life=0.22, grow=2),
+            puff(26, [0.9, 0.85, 1, 0.5], (1.2, 2.4), (0.4, 0.7), 0.28, 2.2, rise=0.1)],
+        "icePowerUpPickUp": lambda: [
+            sparks(40, ICE, [0.4, 0.8, 1, 0], (2.5, 4.5), (0.5, 0.9), 0.18, gravity=0.6,
+                   name="Shards"),
+            puff(10, [0.8, 0.95, 1, 0.4], (0.4, 0.8), (0.6, 0.8), 0.5, 2.4, rise=0.02,
+                 name="Frost")],
+        "iceBox": lambda: [
+            # The block itself: the frozen character stands inside until the effect ends.
+            obj("Block", components=[mesh("Box", (1.1, 2.1, 1.1), "#9fe4ff59",
+                                          emission="#1a4d66", shadows=False)]),
+            emitter("Glints", looping=True, duration=1, rateOverTime=16, maxParticles=24,
+                    shapeBox=(1.1, 2.0, 1.1), startSpeed=(0, 0.15), lifetime=(0.5, 0.9),
+                    startSize=(0.08, 0.12), endSize=(0.16, 0.2), startColor=[0.9, 1, 1, 0.9],
+                    endColor=[0.6, 0.9, 1, 0], simulationSpace="Local"),
+            emitter("Mist", position=(0, -0.9, 0), looping=True, duration=1, rateOverTime=6,
+                    maxParticles=12, shapeRadius=0.5, coneAngle=90, startSpeed=(0.1, 0.3),
+                    gravity=0.05, lifetime=(1.0, 1.6), startSize=(0.4, 0.5),
+                    endSize=(0.8, 1.0), startColor=[0.85, 0.95, 1, 0.25],
+                    endColor=[0.85, 0.95, 1, 0])],
+        "icePowerUpEnd": lambda: [
+            sparks(50, ICE, [0.5, 0.8, 1, 0], (2.5, 5), (0.6, 1.1), 0.2, gravity=1.2,
+                   drag=0.5, name="Shards", shapeBox=(1, 2, 1)),
+            puff(12, [0.8, 0.95, 1, 0.35], (0.5, 1.0), (0.6, 1.0), 0.45, 2.2, rise=0.02,
+                 name="Frost", shapeBox=(0.8, 1.6, 0.8))],
+        "fireBallPowerUpPickUp": lambda: [
+            flash([1, 0.6, 0.2, 0.85], 1.3, life=0.22, grow=1.6),
+            sparks(45, [1, 0.8, 0.25, 1], [1, 0.15, 0, 0], (2.5, 4.5), (0.4, 0.8), 0.4,
+                   gravity=-0.3, drag=1.5, cone=50, name="Flames")],
+        "fireBallPowerUpTrail": lambda: [
+            trail(60, 20, [1, 0.85, 0.3, 0.95], [0.9, 0.1, 0, 0], (0.25, 0.45), 0.4,
+                  speed=(0.2, 0.6), gravity=-0.4, name="Flames"),
+            trail(8, 2, SMOKE, fade(SMOKE), (0.6, 0.9), 0.25, speed=(0.1, 0.3), gravity=-0.15,
+                  name="Smoke", endSize=(0.55, 0.65))],
+        "lightingPowerUpPickUp": lambda: [
+            flash([0.8, 0.88, 1, 0.9], 1.3, life=0.16, grow=1.6),
+            sparks(44, VOLT, [0.4, 0.5, 1, 0], (4, 7), (0.2, 0.4), 0.14, gravity=0, drag=3,
+                   name="Crackle")],
+        "lightingPowerUpTrail": lambda: [
+            trail(80, 0, [0.85, 0.92, 1, 1], [0.3, 0.4, 1, 0], (0.1, 0.25), 0.2,
+                  speed=(1.5, 3), name="Crackle", drag=6, shapeRadius=0.15)],
+        "lightingPowerUpStrike": lambda: [
+            # The bolt: a column of short-lived points from the sky, flashing three times.
+            emitter("Bolt", position=(0, 4, 0), bursts=[burst(70, t) for t in (0, 0.08, 0.2)],
+                    maxParticles=140, shapeBox=(0.15, 8, 0.15), startSpeed=(0, 0),
+                    lifetime=(0.06, 0.12), startSize=(0.26, 0.34), endSize=(0.16, 0.2),
+                    startColor=[0.92, 0.96, 1, 1], endColor=[0.5, 0.6, 1, 0.2]),
+            flash([0.85, 0.9, 1, 0.9], 2.4, life=0.18, grow=1.6, times=(0, 0.2),
+                  position=(0, 0.9, 0)),
+            sparks(50, VOLT, [0.3, 0.4, 1, 0], (3.5, 6.5), (0.3, 0.6), 0.14, gravity=1)],
+        "lightingPowerUpTrailPlayer": lambda: [
+            # No end is asked for: it fades out by itself while the character gets up.
+            emitter("Crackle", duration=2.2, rateOverTime=30, maxParticles=16,
+                    shapeBox=(0.6, 1.4, 0.6), startSpeed=(0.5, 1.5), coneAngle=180, drag=5,
+                    lifetime=(0.1, 0.25), startSize=(0.18, 0.22), endSize=(0.03, 0.04),
+                    startColor=VOLT, endColor=[0.3, 0.4, 1, 0]),
+            emitter("Smoke", duration=2.2, rateOverTime=6, maxParticles=10, shapeRadius=0.3,
+                    startSpeed=(0.1, 0.3), gravity=-0.1, lifetime=(0.8, 1.0),
+                    startSize=(0.25, 0.3), endSize=(0.6, 0.7), startColor=[0.6, 0.6, 0.7, 0.25],
+                    endColor=[0.6, 0.6, 0.7, 0])],
+        "rocketPowerUpPickUp": lambda: [
+            flash([1, 1, 1, 0.8], 1.2, life=0.16, grow=1.6),
+            sparks(36, [1, 0.6, 0.2, 1], [0.9, 0.2, 0.1, 0], (2.5, 4.5), (0.5, 0.9), 0.22,
+                   gravity=0.4, cone=45)],
+        "rocketPowerUpExplosion": lambda: [
+            flash([1, 0.9, 0.6, 0.95], 2.4, life=0.28, grow=1.5, position=(0, 1.2, 0)),
+            emitter("Fireball", bursts=[burst(30)], maxParticles=30, coneAngle=180,
+                    startSpeed=(2, 4), drag=2.5, gravity=-0.2, lifetime=(0.5, 0.9),
+                    startSize=(0.8, 1.1), endSize=(1.5, 1.9), startColor=[1, 0.6, 0.15, 0.9],
+                    endColor=[0.6, 0.1, 0, 0]),
+            sparks(70, [1, 0.85, 0.4, 1], fade(EMBER), (7, 12), (0.6, 1.2), 0.18, gravity=1,
+                   drag=1.2, name="Debris"),
+            puff(20, SMOKE, (0.8, 1.8), (1.2, 2.0), 0.5, 4, rise=0.15, startDelay=0.3)],
+        "rocketPowerUpTrail": lambda: [
+            emitter("Smoke", duration=2.4, rateOverTime=14, maxParticles=24, shapeRadius=0.3,
+                    startSpeed=(0.1, 0.4), gravity=-0.15, lifetime=(0.8, 1.3),
+                    startSize=(0.3, 0.4), endSize=(0.8, 1.0), startColor=SMOKE,
+                    endColor=fade(SMOKE)),
+            emitter("Embers", duration=2.4, rateOverTime=18, maxParticles=20, coneAngle=70,
+                    startSpeed=(0.5, 1.5), gravity=0.4, lifetime=(0.4, 0.8),
+                    startSize=(0.1, 0.12), endSize=(0.02, 0.02), startColor=[1, 0.6, 0.2, 1],
+                    endColor=fade(EMBER))],
+        "goldenBallPowerUpPickUp": lambda: [
+            flash([1, 0.95, 0.6, 0.85], 1.3, life=0.24, grow=1.6),
+            sparks(50, GOLD, [1, 0.6, 0.1, 0], (2.5, 4.5), (0.6, 1.0), 0.22, gravity=0.3,
+                   drag=2),
+            sparks(20, [1, 1, 0.8, 1], [1, 1, 0.8, 0], (0.4, 1), (1, 1.4), 0.14, gravity=0,
+                   drag=1, name="Glitter")],
+        "goldenBallPowerUpTrail": lambda: [
+            trail(30, 18, [1, 0.9, 0.4, 1], [1, 0.6, 0.1, 0], (0.4, 0.8), 0.2,
+                  speed=(0, 0.4), gravity=0.15, name="Glitter")],
+    }
+    return e[effect]()
+
+
+def particle_templates():
+    files = {}
+    for effect in PARTICLE_EFFECTS:
+        name = particle_template_name(effect)
+        files["templates/%s.json" % name] = obj(name, children=effect_layers(effect))
+    # The table keeps itself across scene changes; each scene brings it again and the copy
+    # made later gives way.
+    files["templates/ParticlePrefabs.json"] = obj("ParticlePrefabs", components=[
+        {"type": "DontDestroyOnLoadController"},
+        {"type": "ParticlePrefabs", "particlePrefabs": [
+            {"effectName": e, "prefabFile": particle_template_name(e)}
+            for e in PARTICLE_EFFECTS]},
+    ])
+    return files
 
 
 # ---------------------------------------------------------------------------------------------
@@ -899,6 +1289,8 @@ def outputs():
         "templates/HoldingBall.json": holding_ball(),
         "templates/CamSetup.json": cam_setup(),
     }
+    files.update(cam_animation())
+    files.update(particle_templates())
     for name, keys in CURVES.items():
         files["data/curves/%s.json" % name] = {"keys": keys}
     for d in DIFFICULTIES:

@@ -8,9 +8,12 @@
 #include "platform/assets/AssetCheck.h"
 #include "platform/assets/DataAssets.h"
 #include "platform/assets/Resources.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/ClipLibrary.h"
 #include "platform/curves/Curve.h"
 #include "platform/navigation/NavAgent.h"
 #include "platform/navigation/NavMeshSurface.h"
+#include "platform/particles/ParticleSystem.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
@@ -67,6 +70,10 @@ std::shared_ptr<const Curve> LoadCurve(const std::string& name) {
     return curve;
 }
 
+std::shared_ptr<const AudioClip> LoadClip(const std::string& name) {
+    return ClipLibrary(Assets::Root() / "sounds").Load(name);
+}
+
 AnimationLibrary Animations() {
     return AnimationLibrary(Assets::Root() / "data" / "animation");
 }
@@ -105,6 +112,13 @@ void RegisterPlatformTypes() {
     done = true;
     AssetLoader<Template>::load = [](const std::string& name) { return Resources::Load(name); };
     AssetLoader<Curve>::load = &LoadCurve;
+    AssetLoader<AudioClip>::load = &LoadClip;
+    // The sound table sits in data/sounds: its check takes in every clip of the sounds folder.
+    AssetCheck::AddFolder("sounds", [](const std::filesystem::path& f) {
+        ClipLibrary clips(Assets::Root() / "sounds");
+        for (const std::string& name : clips.Names()) clips.Load(name);
+        DataAssets::Validate(f);
+    });
     AssetCheck::AddFolder("curves", [](const std::filesystem::path& f) { Curve::Load(f); });
     AssetCheck::AddFolder("animation", &CheckAnimation);
 
@@ -115,13 +129,15 @@ void RegisterPlatformTypes() {
                              {"Capsule", MeshShape::Capsule},
                              {"Torus", MeshShape::Torus},
                              {"Plane", MeshShape::Plane}});
+    RegisterEnum<MeshFinish>({{"Plain", MeshFinish::Plain}, {"Wood", MeshFinish::Wood}});
     reg.Register<MeshView>("MeshView", FieldList<MeshView>()
                                            .Add("mesh", &MeshView::mesh)
                                            .Add("size", &MeshView::size)
                                            .Add("color", &MeshView::color)
                                            .Add("emission", &MeshView::emission)
                                            .Add("castShadows", &MeshView::castShadows)
-                                           .Add("thickness", &MeshView::thickness));
+                                           .Add("thickness", &MeshView::thickness)
+                                           .Add("finish", &MeshView::finish));
     reg.Register<Animator>(
         "Animator",
         FieldList<Animator>().Custom("controller", &ReadController).Add("speed", &Animator::speed));
@@ -130,6 +146,12 @@ void RegisterPlatformTypes() {
                                            .Add("weight", &LookAtIK::weight)
                                            .Add("bonePath", &LookAtIK::bonePath)
                                            .Add("maxAngle", &LookAtIK::maxAngle));
+    reg.Register<AudioSource>("AudioSource", FieldList<AudioSource>()
+                                                 .Add("clip", &AudioSource::clip)
+                                                 .Add("volume", &AudioSource::volume)
+                                                 .Add("pitch", &AudioSource::pitch)
+                                                 .Add("loop", &AudioSource::loop)
+                                                 .Add("playOnAwake", &AudioSource::playOnAwake));
     reg.Register<IKInertia>("IKInertia",
                             FieldList<IKInertia>().Add("timeConstant", &IKInertia::timeConstant));
     RegisterEnum<TextAlign>(
@@ -152,14 +174,19 @@ void RegisterPlatformTypes() {
     reg.Register<Slider>("Slider", FieldList<Slider>()
                                        .Add("minValue", &Slider::minValue)
                                        .Add("maxValue", &Slider::maxValue)
-                                       .Add("value", &Slider::value));
+                                       .Add("value", &Slider::value)
+                                       .Add("fillColor", &Slider::fillColor)
+                                       .Add("interactable", &Slider::interactable));
+    reg.Register<RawImage>("RawImage", FieldList<RawImage>().Add("color", &RawImage::color));
     reg.Register<GroupAlpha>("GroupAlpha", FieldList<GroupAlpha>()
                                                .Add("alpha", &GroupAlpha::alpha)
                                                .Add("interactable", &GroupAlpha::interactable));
     reg.Register<InputField>("InputField", FieldList<InputField>()
                                                .Add("text", &InputField::text)
                                                .Add("characterLimit", &InputField::characterLimit)
-                                               .Add("placeholder", &InputField::placeholder));
+                                               .Add("placeholder", &InputField::placeholder)
+                                               .Add("fontSize", &InputField::fontSize)
+                                               .Add("textColor", &InputField::textColor));
     reg.Register<Button>("Button", FieldList<Button>()
                                        .Add("onClick", &Button::onClick)
                                        .Add("interactable", &Button::interactable));
@@ -198,6 +225,33 @@ void RegisterPlatformTypes() {
                                            .Add("radius", &NavAgent::radius)
                                            .Add("height", &NavAgent::height)
                                            .Add("updateRotation", &NavAgent::updateRotation));
+    RegisterEnum<ParticleSpace>({{"World", ParticleSpace::World}, {"Local", ParticleSpace::Local}});
+    RegisterStruct<ParticleBurst>(FieldList<ParticleBurst>()
+                                      .Add("time", &ParticleBurst::time)
+                                      .Add("count", &ParticleBurst::count));
+    using PS = ParticleSystem;
+    reg.Register<PS>("ParticleSystem", FieldList<PS>()
+                                           .Add("duration", &PS::duration)
+                                           .Add("looping", &PS::looping)
+                                           .Add("startDelay", &PS::startDelay)
+                                           .Add("playOnActivate", &PS::playOnActivate)
+                                           .Add("maxParticles", &PS::maxParticles)
+                                           .Add("bursts", &PS::bursts)
+                                           .Add("rateOverTime", &PS::rateOverTime)
+                                           .Add("rateOverDistance", &PS::rateOverDistance)
+                                           .Add("lifetime", &PS::lifetime)
+                                           .Add("startSpeed", &PS::startSpeed)
+                                           .Add("direction", &PS::direction)
+                                           .Add("coneAngle", &PS::coneAngle)
+                                           .Add("shapeRadius", &PS::shapeRadius)
+                                           .Add("shapeBox", &PS::shapeBox)
+                                           .Add("gravity", &PS::gravity)
+                                           .Add("drag", &PS::drag)
+                                           .Add("startSize", &PS::startSize)
+                                           .Add("endSize", &PS::endSize)
+                                           .Add("startColor", &PS::startColor)
+                                           .Add("endColor", &PS::endColor)
+                                           .Add("simulationSpace", &PS::simulationSpace));
     reg.Register<RigidBody>("RigidBody", FieldList<RigidBody>()
                                              .Add("mass", &RigidBody::mass)
                                              .Add("isKinematic", &RigidBody::isKinematic)

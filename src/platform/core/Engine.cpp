@@ -69,9 +69,18 @@ void Engine::RemoveSystem(EngineSystem* system) {
     std::erase(systems_, system);
 }
 
+template <class F>
+void Engine::EachSystem(F&& f) {
+    // A pass may add a service (a scene build asks for one) or drop one: it walks a copy, and
+    // one added meanwhile starts with the next pass.
+    std::vector<EngineSystem*> pass = systems_;
+    for (EngineSystem* s : pass)
+        if (std::find(systems_.begin(), systems_.end(), s) != systems_.end()) f(*s);
+}
+
 void Engine::Tick(float realDelta) {
     time_.BeginFrame(realDelta);
-    for (EngineSystem* s : systems_) s->Input(*this);
+    EachSystem([&](EngineSystem& s) { s.Input(*this); });
     scene_.RunFirstFrames();
     constexpr double step = Time::kFixedDeltaTime;
     while (time_.fixedAccumulator_ >= step - 1e-9) {
@@ -79,15 +88,15 @@ void Engine::Tick(float realDelta) {
         time_.inPhysicsStep_ = true;
         ++time_.physicsSteps_;
         scene_.CallHook(&Component::OnPhysicsStep);
-        for (EngineSystem* s : systems_) s->PhysicsStep(*this, Time::kFixedDeltaTime);
+        EachSystem([&](EngineSystem& s) { s.PhysicsStep(*this, Time::kFixedDeltaTime); });
         time_.inPhysicsStep_ = false;
     }
     scene_.CallHook(&Component::OnFrame);
     routines_.Step();
     calls_.Run();
-    for (EngineSystem* s : systems_) s->AnimationUpdate(*this, time_.DeltaTime());
+    EachSystem([&](EngineSystem& s) { s.AnimationUpdate(*this, time_.DeltaTime()); });
     scene_.CallHook(&Component::OnAfterFrame);
-    for (EngineSystem* s : systems_) s->Render(*this);
+    EachSystem([&](EngineSystem& s) { s.Render(*this); });
     scene_.FlushDestroyed();
     if (pendingScene_) {
         auto [name, build] = std::move(*pendingScene_);
@@ -95,7 +104,7 @@ void Engine::Tick(float realDelta) {
         scene_.Change(name);
         if (build) build(scene_);
     }
-    for (EngineSystem* s : systems_) s->SceneActivation(*this);
+    EachSystem([&](EngineSystem& s) { s.SceneActivation(*this); });
 }
 
 void Engine::RunFrames(int frames) {

@@ -126,6 +126,9 @@ public:
     bool QuitRequested() const { return quit_; }
 
 private:
+    template <class F>
+    void EachSystem(F&& f);
+
     static inline Engine* current_ = nullptr;
     EngineOptions options_;
     Time time_;

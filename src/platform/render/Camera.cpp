@@ -9,7 +9,8 @@ Camera* Camera::Main(const Scene& scene) {
     for (Camera* c : scene.FindAll<Camera>()) {
         if (!c->IsActiveAndEnabled()) continue;
         if (c->isMain) return c;
-        if (!first) first = c;
+        // A camera filming into a texture is never the screen's by default.
+        if (!first && !c->targetTexture) first = c;
     }
     return first;
 }

@@ -1,9 +1,12 @@
 #pragma once
+#include <memory>
+
 #include "platform/core/Component.h"
 
 namespace hr::platform {
 
 class Scene;
+class RenderTexture;
 
 // A view into the scene; one camera is the main camera the game renders through. It looks
 // along its object's +z with +y up.
@@ -15,8 +18,11 @@ public:
     bool isMain = false;
     float aspect = 9.f / 16.f;  // width over height: portrait by default
     Vec2 pixelSize{1080.f, 1920.f};
+    // Draws into this texture instead of the screen when set (menu avatars).
+    std::shared_ptr<RenderTexture> targetTexture;
 
-    // The active camera marked main, else the first active camera; null when there is none.
+    // The active camera marked main, else the first active camera that draws to the screen; null
+    // when there is none.
     static Camera* Main(const Scene& scene);
 
     Mat4 View() const;

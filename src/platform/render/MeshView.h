@@ -5,6 +5,8 @@
 namespace hr::platform {
 
 enum class MeshShape { Box, Sphere, Cylinder, Capsule, Torus, Plane };
+// How a surface takes the light: plain paint, or boards laid along z (court floors).
+enum class MeshFinish { Plain, Wood };
 
 // A simple procedural mesh drawn at its object, sized in the object's space.
 class MeshView : public Component {
@@ -16,6 +18,7 @@ public:
     bool castShadows = true;
     // Torus: the tube's thickness as a fraction of the ring's radius.
     float thickness = 0.1f;
+    MeshFinish finish = MeshFinish::Plain;
 };
 
 }  // namespace hr::platform

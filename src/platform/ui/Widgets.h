@@ -1,12 +1,16 @@
 #pragma once
-// Interface widgets: their state lives here and is real now; drawing comes with the renderer.
+// Interface widgets: their state lives here; UiSystem lays them out and answers pointers,
+// UiRenderer draws them.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
 
 namespace hr::platform {
+
+class RenderTexture;
 
 enum class TextAlign { Left, Center, Right };
 
@@ -40,7 +44,16 @@ public:
     float minValue = 0.f;
     float maxValue = 1.f;
     float value = 0.f;
+    Color fillColor;            // the filled part, left of the value
+    bool interactable = false;  // bars the game fills itself stay out of the player's hands
     void SetValue(float v) { value = v < minValue ? minValue : (v > maxValue ? maxValue : v); }
+};
+
+// Shows a texture as it is, such as what a camera films into a render texture.
+class RawImage : public Component {
+public:
+    Color color;
+    std::shared_ptr<RenderTexture> texture;
 };
 
 // Fades a widget and everything under it.
@@ -55,6 +68,8 @@ public:
     std::string text;
     int characterLimit = 0;  // 0: no limit
     std::string placeholder;
+    float fontSize = 44.f;
+    Color textColor{0.13f, 0.15f, 0.2f, 1.f};
     void SetText(std::string t) {
         if (characterLimit > 0 && static_cast<int>(t.size()) > characterLimit)
             t.resize(characterLimit);

@@ -1,0 +1,15 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "platform/audio/AudioClip.h"
+
+namespace hr::platform {
+
+// Builds a clip from a sound recipe: layers of oscillators (sine, square, triangle, saw) or noise,
+// each with an envelope, an optional pitch sweep, filter, vibrato and tremolo, played once or as
+// a pattern of notes, mixed into a clip of a given length. Every field is range-checked; a broken
+// recipe throws an AssetError naming the file and the field. The format: assets/sounds/README.md.
+AudioClip SynthesizeRecipe(std::string_view json, const std::string& file);
+
+}  // namespace hr::platform

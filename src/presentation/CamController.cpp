@@ -1,0 +1,220 @@
+#include "presentation/CamController.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "ball/BallController.h"
+#include "characters/CharacterManagerSC.h"
+#include "characters/LookAtTarget.h"
+#include "foundation/Config.h"
+#include "foundation/EventManagerController.h"
+#include "foundation/GlobalVariables.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+
+namespace hr {
+
+using platform::SceneObject;
+using platform::Transform;
+using platform::Vec3;
+using Mounts = std::vector<SceneObject*>;
+
+namespace {
+constexpr float kStep = platform::Time::kFixedDeltaTime;
+
+void Shuffle(Mounts& mounts) {
+    int n = static_cast<int>(mounts.size());
+    for (int i = 0; i < n; ++i) std::swap(mounts[i], mounts[platform::Random::Range(i, n)]);
+}
+
+void DeactivateAll(const Mounts& mounts) {
+    for (SceneObject* m : mounts)
+        if (m) m->SetActive(false);
+}
+
+void Aim(const Mounts& mounts, Transform* target) {
+    for (SceneObject* m : mounts)
+        if (auto* look = m ? m->Get<LookAtTarget>() : nullptr) look->lookAtTransform = target;
+}
+
+// Limits written the wrong way round still give a value, never undefined behaviour.
+float Limit(float v, platform::Vec2 range) {
+    return std::min(std::max(v, range.x), range.y);
+}
+
+void MapAll(const platform::CloneMap& map, Mounts& mounts) {
+    for (SceneObject*& m : mounts) m = map.Map(m);
+}
+}  // namespace
+
+void CamController::OnCreate() {
+    Shuffle(leftDunkCams);
+    Shuffle(rightDunkCams);
+    Shuffle(santraPlayerCams);
+    Shuffle(santraNpcCams);
+    DeactivateAll(leftDunkCams);
+    DeactivateAll(rightDunkCams);
+    DeactivateAll(santraPlayerCams);
+    DeactivateAll(santraNpcCams);
+    if (endMatchMusicRytm) endMatchMusicRytm->SetEnabled(false);
+}
+
+void CamController::OnActivate() {
+    if (!EventManagerController::_instance) return;
+    auto& e = bus();
+    e.OnCamGoalEffect.Subscribe(this, &CamController::GoalEffect);
+    e.OnCamStealBallEffect.Subscribe(this, &CamController::StealBallEffect);
+    e.OnCamDunkEffect.Subscribe(this, &CamController::DunkEffect);
+    e.OnCamStopDunkEffect.Subscribe(this, &CamController::StopDunkEffect);
+    e.OnCamSantraEffect.Subscribe(this, &CamController::SantraEffect);
+}
+
+void CamController::OnDeactivate() {
+    if (!EventManagerController::_instance) return;
+    auto& e = bus();
+    e.OnCamGoalEffect.Unsubscribe(this, &CamController::GoalEffect);
+    e.OnCamStealBallEffect.Unsubscribe(this, &CamController::StealBallEffect);
+    e.OnCamDunkEffect.Unsubscribe(this, &CamController::DunkEffect);
+    e.OnCamStopDunkEffect.Unsubscribe(this, &CamController::StopDunkEffect);
+    e.OnCamSantraEffect.Unsubscribe(this, &CamController::SantraEffect);
+}
+
+void CamController::RemapReferences(const platform::CloneMap& map) {
+    switchCamHolder = map.Map(switchCamHolder);
+    cammEffectAnimator = map.Map(cammEffectAnimator);
+    switchCamHolderAnimator = map.Map(switchCamHolderAnimator);
+    endMatchMusicRytm = map.Map(endMatchMusicRytm);
+    camSwitchTransform = map.Map(camSwitchTransform);
+    MapAll(map, leftDunkCams);
+    MapAll(map, rightDunkCams);
+    MapAll(map, santraPlayerCams);
+    MapAll(map, santraNpcCams);
+}
+
+void CamController::Setup() {
+    offset = GetTransform().Position();
+    if (CharacterManagerSC* p = GlobalVariables::playerManager.Get()) {
+        Aim(leftDunkCams, p->particleTrailHolder);
+        Aim(rightDunkCams, p->particleTrailHolder);
+        Aim(santraPlayerCams, &p->GetTransform());
+    }
+    if (CharacterManagerSC* n = GlobalVariables::npcManager.Get())
+        Aim(santraNpcCams, &n->GetTransform());
+    run = true;
+}
+
+Vec3 CamController::FindCenterPoint() const {
+    CharacterManagerSC* p = GlobalVariables::playerManager.Get();
+    BallController* ball = GlobalVariables::ballController.Get();
+    if (GlobalVariables::gameOver || !p || !ball) return Vec3(0.f);
+    // The box starts as the origin itself, so the origin always pulls on the centre.
+    Vec3 lo(0.f), hi(0.f);
+    auto grow = [&](Vec3 v) {
+        lo = glm::min(lo, v);
+        hi = glm::max(hi, v);
+    };
+    Vec3 pp = p->GetTransform().Position();
+    grow(pp);
+    if (CharacterManagerSC* n = GlobalVariables::npcManager.Get())
+        grow(n->GetTransform().Position());
+    if (ball->Object().IsActiveInHierarchy()) grow(ball->GetTransform().Position());
+    Vec3 centre = (lo + hi) * 0.5f;
+    return pp + 0.8f * (centre - pp);
+}
+
+void CamController::OnAfterFrame() {
+    if (!run) return;
+    Vec3 c = FindCenterPoint();
+    targetPos = {Limit(c.x, limitX), c.y, Limit(c.z, limitZ)};
+    // Per frame but by the physics step, as tuned: the follow speed changes with the frame rate.
+    float k = std::clamp(kStep * damp, 0.f, 1.f);
+    Transform& rig = GetTransform();
+    Vec3 pos = rig.Position();
+    pos += (targetPos + offset + globaOffset - pos) * k;
+    rig.SetPosition(pos);
+    Vec3 look = goalEffect
+                    ? goalEffectLookAtPos
+                    : Vec3(targetPos.x * xFollowMult, targetPos.y + lookYOffset, targetPos.z);
+    Vec3 dir = look - pos;
+    if (glm::length(dir) <= 1e-5f) return;
+    float turn = std::clamp(kStep * (GlobalVariables::santraCam ? santraCamdamp : damp), 0.f, 1.f);
+    rig.SetRotation(glm::slerp(rig.Rotation(), platform::LookRotation(dir), turn));
+}
+
+void CamController::StopGoalEffect() {
+    goalEffect = false;
+}
+
+void CamController::GoalEffect(Vec3 lp, bool player) {
+    goalEffectLookAtPos = lp;
+    if (cammEffectAnimator)
+        cammEffectAnimator->SetTrigger(player ? Config::animatorPlayerGoal
+                                              : Config::animatorNPCGoal);
+    goalEffect = true;
+}
+
+void CamController::StealBallEffect() {
+    if (cammEffectAnimator) cammEffectAnimator->SetTrigger(Config::animatorStealBall);
+}
+
+void CamController::SwitchCam(Mounts& mounts, int& index) {
+    if (mounts.empty()) return;
+    int n = static_cast<int>(mounts.size());
+    if (index < 0 || index >= n) index = 0;
+    if (SceneObject* m = mounts[index]) {
+        m->SetActive(true);
+        Transform& mt = m->GetTransform();
+        if (camSwitchTransform && mt.ChildCount() > 0) {
+            camSwitchTransform->SetParent(&mt.Child(0), false);
+            camSwitchTransform->SetLocalPositionAndRotation(Vec3(0.f), platform::IdentityQuat());
+        }
+    }
+    index = (index + 1) % n;
+}
+
+void CamController::SwitchCamToOriginal() {
+    if (switchCamHolderAnimator) switchCamHolderAnimator->SetTrigger(Config::animatorReset);
+    if (!camSwitchTransform || !switchCamHolder) return;
+    camSwitchTransform->SetParent(switchCamHolder, false);
+    camSwitchTransform->SetLocalPositionAndRotation(Vec3(0.f), platform::IdentityQuat());
+}
+
+void CamController::DunkEffect(bool leftCam) {
+    if (leftCam)
+        SwitchCam(leftDunkCams, leftDunkCamInd);
+    else
+        SwitchCam(rightDunkCams, rightDunkCamkInd);
+}
+
+void CamController::StopDunkEffect() {
+    SwitchCamToOriginal();
+    DeactivateAll(leftDunkCams);
+    DeactivateAll(rightDunkCams);
+}
+
+void CamController::SantraEffect(bool player, float delay, platform::Vec2 duration) {
+    StartRoutine(SantraEffectRoutine(player, delay, duration));
+}
+
+platform::Routine CamController::SantraEffectRoutine(bool player, float delay,
+                                                     platform::Vec2 duration) {
+    GlobalVariables::santraCam = true;
+    co_await Wait(delay);
+    if (GlobalVariables::gameOver && endMatchMusicRytm) endMatchMusicRytm->SetEnabled(true);
+    if (player)
+        SwitchCam(santraPlayerCams, santraPlayerCamInd);
+    else
+        SwitchCam(santraNpcCams, santraNpcCamInd);
+    co_await Wait(platform::Random::Range(duration.x, duration.y));
+
+    SwitchCamToOriginal();
+    DeactivateAll(santraPlayerCams);
+    DeactivateAll(santraNpcCams);
+    if (GlobalVariables::gameOver) {
+        if (cammEffectAnimator) cammEffectAnimator->SetBool(Config::animatorGameOver, true);
+        if (EventManagerController::_instance) bus().OnEndMatchCelebrations.Raise();
+    }
+    GlobalVariables::santraCam = false;
+}
+
+}  // namespace hr

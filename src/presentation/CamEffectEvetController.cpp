@@ -1,0 +1,19 @@
+#include "presentation/CamEffectEvetController.h"
+
+#include "presentation/CamController.h"
+
+namespace hr {
+
+void CamEffectEvetController::OnCreate() {
+    RegisterMessage("StopGoalEffec", [this](int) { StopGoalEffec(); });
+}
+
+void CamEffectEvetController::RemapReferences(const platform::CloneMap& map) {
+    camController = map.Map(camController);
+}
+
+void CamEffectEvetController::StopGoalEffec() {
+    if (camController) camController->StopGoalEffect();
+}
+
+}  // namespace hr

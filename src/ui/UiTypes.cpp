@@ -1,0 +1,69 @@
+#include "platform/assets/Reflect.h"
+#include "ui/GameUIController.h"
+#include "ui/PointTextController.h"
+#include "ui/SoundOnOffBtn.h"
+#include "ui/StatsLineController.h"
+
+namespace hr {
+
+using platform::ComponentRegistry;
+using platform::FieldList;
+
+void RegisterUiTypes() {
+    auto& reg = ComponentRegistry::Global();
+    using G = GameUIController;
+    reg.Register<G>("GameUIController",
+                    FieldList<G>()
+                        .Add("gameplayUIElements", &G::gameplayUIElements)
+                        .Add("playerScoreText", &G::playerScoreText)
+                        .Add("oppScoreText", &G::oppScoreText)
+                        .Add("playTimeText", &G::playTimeText)
+                        .Add("playTimeColors", &G::playTimeColors)
+                        .Add("slamDunkBar", &G::slamDunkBar)
+                        .Add("slamDunkSlider", &G::slamDunkSlider)
+                        .Add("slamDunkSliderParticles", &G::slamDunkSliderParticles)
+                        .Add("slamDukSliderHandleParticle", &G::slamDukSliderHandleParticle)
+                        .Add("slamDunkSliderAnims", &G::slamDunkSliderAnims)
+                        .Add("joystick", &G::joystick)
+                        .Add("pointTextController", &G::pointTextController)
+                        .Add("practiceUIElements", &G::practiceUIElements)
+                        .Add("practiceLetsMatchUIElements", &G::practiceLetsMatchUIElements)
+                        .Add("buttonExit", &G::buttonExit)
+                        .Add("characterSelectHeader", &G::characterSelectHeader)
+                        .Add("multiplayerMatchBtns", &G::multiplayerMatchBtns)
+                        .Add("singleMatchBtns", &G::singleMatchBtns)
+                        .Add("multiplayerUserNameInputField", &G::multiplayerUserNameInputField)
+                        .Add("endGameUIElements", &G::endGameUIElements)
+                        .Add("winDrawLoseTexts", &G::winDrawLoseTexts)
+                        .Add("scoreStatsLine", &G::scoreStatsLine)
+                        .Add("pts2StatsLine", &G::pts2StatsLine)
+                        .Add("pts3StatsLine", &G::pts3StatsLine)
+                        .Add("pts5StatsLine", &G::pts5StatsLine)
+                        .Add("slamDunkStatsLine", &G::slamDunkStatsLine)
+                        .Add("stealStatsLine", &G::stealStatsLine)
+                        .Add("playOffsUIElements", &G::playOffsUIElements)
+                        .Add("multiplayerMenuUIElements", &G::multiplayerMenuUIElements)
+                        .Add("userNamePlayerTexts", &G::userNamePlayerTexts)
+                        .Add("userNameOppTexts", &G::userNameOppTexts)
+                        .Add("playerStatsPowerUpControllers", &G::playerStatsPowerUpControllers)
+                        .Add("npcStatsPowerUpControllers", &G::npcStatsPowerUpControllers));
+    using P = PointTextController;
+    reg.Register<P>("PointTextController", FieldList<P>()
+                                               .Add("gameUIController", &P::gameUIController)
+                                               .Add("pointText", &P::pointText)
+                                               .Add("doubleText", &P::doubleText)
+                                               .Add("perfectShotText", &P::perfectShotText)
+                                               .Add("showTime", &P::showTime));
+    reg.Register<SoundOnOffBtn>(
+        "SoundOnOffBtn", FieldList<SoundOnOffBtn>().Add("onOffIcons", &SoundOnOffBtn::onOffIcons));
+    reg.Register<StatsLineController>(
+        "StatsLineController", FieldList<StatsLineController>()
+                                   .Add("playerValueText", &StatsLineController::playerValueText)
+                                   .Add("npcValueText", &StatsLineController::npcValueText));
+    reg.Register<StatsPowerUpController>(
+        "StatsPowerUpController", FieldList<StatsPowerUpController>()
+                                      .Add("powerUpIcon", &StatsPowerUpController::powerUpIcon)
+                                      .Add("countText", &StatsPowerUpController::countText));
+}
+
+}  // namespace hr

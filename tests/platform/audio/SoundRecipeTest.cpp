@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/audio/ClipLibrary.h"
+#include "platform/audio/SoundRecipe.h"
+#include "platform/audio/TestClips.h"
+#include "platform/audio/Wav.h"
+#include "platform/core/AssetError.h"
+#include "support/TempDir.h"
+
+namespace hr::platform {
+namespace {
+
+using test::Peak;
+
+AudioClip Make(const std::string& json) {
+    return SynthesizeRecipe(json, "test.json");
+}
+
+// Sign changes of the samples in [from, to): twice the frequency per second of a clean tone.
+int Crossings(const AudioClip& c, size_t from, size_t to) {
+    int n = 0;
+    for (size_t i = from + 1; i < to; ++i)
+        if ((c.samples[i - 1] < 0) != (c.samples[i] < 0)) ++n;
+    return n;
+}
+
+TEST(SoundRecipe, HasTheLengthAndRateItAsksFor) {
+    struct Case {
+        const char* json;
+        int rate;
+        size_t samples;
+    } cases[] = {
+        {R"({"length": 0.5, "layers": [{"wave": "sine"}]})", 22050, 11025},
+        {R"({"length": 0.25, "sampleRate": 8000, "layers": [{"wave": "noise"}]})", 8000, 2000},
+        {R"({"length": 2, "sampleRate": 44100, "layers": [{"wave": "saw", "start": 1.5}]})", 44100,
+         88200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        AudioClip clip = Make(c.json);
+        EXPECT_EQ(clip.sampleRate, c.rate);
+        EXPECT_EQ(clip.samples.size(), c.samples);
+    }
+}
+
+TEST(SoundRecipe, IsSilentWhereTheEnvelopeIsZero) {
+    // Sounds from 0.1 s for 0.1 s with no release, then a decay to nothing from 0.3 s.
+    AudioClip clip = Make(R"({"length": 0.6, "sampleRate": 10000, "layers": [
+        {"wave": "square", "frequency": 300, "start": 0.1, "duration": 0.1,
+         "envelope": {"attack": 0.01, "release": 0}},
+        {"wave": "noise", "start": 0.3, "envelope": {"attack": 0, "decay": 0.1, "sustain": 0}}]})");
+    auto loud = [&](size_t from, size_t to) {
+        return Peak(AudioClip{"", 10000, {clip.samples.begin() + from, clip.samples.begin() + to}});
+    };
+    EXPECT_EQ(loud(0, 1000), 0);
+    EXPECT_GT(loud(1100, 2000), 10000);
+    EXPECT_EQ(loud(2001, 3000), 0);
+    EXPECT_GT(loud(3000, 3100), 10000);
+    EXPECT_EQ(loud(4001, 6000), 0);
+}
+
+TEST(SoundRecipe, SineHasItsFrequency) {
+    for (int hz : {110, 440, 1000, 3000}) {
+        SCOPED_TRACE(hz);
+        AudioClip clip = Make(R"({"length": 1, "layers": [{"wave": "sine", "frequency": )" +
+                              std::to_string(hz) + "}]}");
+        EXPECT_NEAR(Crossings(clip, 0, clip.samples.size()) / 2.0, hz, 1.0);
+    }
+}
+
+TEST(SoundRecipe, PatternsPlayNotesByNameOnTheBeat) {
+    // One beat a second: A4, then A5 held for two beats.
+    AudioClip clip = Make(R"({"length": 3, "tempo": 60, "layers": [
+        {"wave": "triangle", "pattern": "A4 | A5 -", "envelope": {"attack": 0, "release": 0}}]})");
+    const size_t sec = 22050;
+    EXPECT_NEAR(Crossings(clip, 0, sec) / 2.0, 440, 2);
+    EXPECT_NEAR(Crossings(clip, sec, 3 * sec) / 4.0, 880, 2);
+}
+
+TEST(SoundRecipe, SweepsFromOnePitchToTheOther) {
+    AudioClip clip = Make(R"({"length": 1, "layers": [
+        {"wave": "sine", "frequency": 200, "frequencyEnd": 800, "envelope": {"release": 0}}]})");
+    const size_t tenth = 2205;
+    EXPECT_NEAR(Crossings(clip, 0, tenth) * 5.0, 215, 25);  // 200 Hz rising a little
+    EXPECT_NEAR(Crossings(clip, clip.samples.size() - tenth, clip.samples.size()) * 5.0, 745, 30);
+}
+
+TEST(SoundRecipe, NoiseRepeatsExactly) {
+    const char* json = R"({"length": 0.2, "layers": [{"wave": "noise",
+        "filter": {"type": "bandpass", "cutoff": 1200, "cutoffEnd": 300, "resonance": 3}}]})";
+    AudioClip a = Make(json), b = Make(json);
+    EXPECT_EQ(a.samples, b.samples);
+    EXPECT_GT(Peak(a), 1000);
+}
+
+TEST(SoundRecipe, ErrorsNameTheFileAndTheField) {
+    struct Case {
+        const char* json;
+        const char* field;
+    } cases[] = {
+        {R"({"length": 0.5)", ""},
+        {R"({"layers": [{"wave": "sine"}]})", "length: "},
+        {R"({"length": 100, "layers": [{"wave": "sine"}]})", "length: "},
+        {R"({"length": 1, "layers": []})", "layers: "},
+        {R"({"length": 1, "layers": [{"wave": "sine"}], "colour": 1})", "colour: "},
+        {R"({"length": 1, "layers": [{"wave": "sinus"}]})", "layers[0].wave: "},
+        {R"({"length": 1, "layers": [{"wave": "sine"}, {"wave": "saw", "gain": "loud"}]})",
+         "layers[1].gain: "},
+        {R"({"length": 1, "layers": [{"wave": "sine", "envelope": {"attack": -1}}]})",
+         "layers[0].envelope.attack: "},
+        {R"({"length": 1, "layers": [{"wave": "noise", "filter": {"type": "lowpass"}}]})",
+         "layers[0].filter.cutoff: "},
+        {R"({"length": 1, "layers": [{"wave": "noise",
+            "filter": {"type": "lowpass", "cutoff": 15000}}]})",
+         "layers[0].filter.cutoff: "},
+        {R"({"length": 1, "tempo": 120, "layers": [{"wave": "sine", "pattern": "C4 H4"}]})",
+         "layers[0].pattern: "},
+        {R"({"length": 1, "layers": [{"wave": "sine", "pattern": "C4"}]})", "layers[0].pattern: "},
+        {R"({"length": 1, "layers": [{"wave": "sine", "start": 2}]})", "layers[0].start: "},
+        {R"({"length": 1, "layers": [{"wave": "sine", "frequencyEnd": 80, "bend": 3}]})",
+         "layers[0].frequencyEnd: "},
+        {R"({"length": 1, "layers": [{"wave": "sine", "seed": 1.5}]})", "layers[0].seed: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        try {
+            Make(c.json);
+            ADD_FAILURE() << "no error";
+        } catch (const AssetError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(std::string("test.json: ") + c.field, 0), 0u)
+                << e.what();
+        }
+    }
+}
+
+class ClipFolder : public ::testing::Test {
+protected:
+    void Write(const std::string& file, const std::string& text) {
+        std::ofstream(dir.Path() / file) << text;
+    }
+    test::TempDir dir;
+};
+
+TEST_F(ClipFolder, LoadsRecipesAndWavFilesOncePerProcess) {
+    Write("Beep.json", R"({"length": 0.1, "layers": [{"wave": "sine", "frequency": 880}]})");
+    AudioClip tone = *test::Tone("", 0.3, 220, 16000);
+    WriteWav(dir.Path() / "Hum.wav", tone);
+    ClipLibrary lib(dir.Path());
+    auto beep = lib.Load("Beep");
+    ASSERT_TRUE(beep);
+    EXPECT_EQ(beep->name, "Beep");
+    EXPECT_EQ(beep->samples.size(), 2205u);
+    EXPECT_EQ(lib.Load("Beep"), beep);
+    auto hum = lib.Load("Hum");
+    EXPECT_EQ(hum->sampleRate, 16000);
+    EXPECT_EQ(hum->samples, tone.samples);
+    EXPECT_EQ(lib.Names(), (std::vector<std::string>{"Beep", "Hum"}));
+}
+
+TEST_F(ClipFolder, AMissingOrBrokenSoundIsAnErrorNamingItsFile) {
+    Write("Bad.json", R"({"length": 1, "layers": [{"wave": "sine", "gain": 2}]})");
+    Write("Junk.wav", "RIFF....WAVEnothing");
+    ClipLibrary lib(dir.Path());
+    struct Case {
+        const char* name;
+        const char* message;
+    } cases[] = {
+        {"Nothing", "Nothing.json: no sound named"},
+        {"Bad", "Bad.json: layers[0].gain: expected 0 to 1, got 2"},
+        {"Junk", "Junk.wav: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            lib.Load(c.name);
+            ADD_FAILURE() << "no error";
+        } catch (const AssetError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(ShippedSounds, EveryOneLoadsAndIsHeard) {
+    ClipLibrary lib(std::filesystem::path(HR_SOURCE_ASSETS) / "sounds");
+    auto names = lib.Names();
+    EXPECT_GE(names.size(), 50u);
+    for (const char* music : {"GameMusic", "MenuMusic", "Crowd"})
+        EXPECT_NE(std::find(names.begin(), names.end(), music), names.end()) << music;
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        auto clip = lib.Load(name);
+        EXPECT_GT(Peak(*clip), 3000);
+        EXPECT_LE(clip->Length(), 20.0);
+    }
+}
+
+}  // namespace
+}  // namespace hr::platform

@@ -1,0 +1,266 @@
+#!/usr/bin/env python3
+"""Writes the interface template "GameUI": the match HUD, the practice and let's-match menus and
+the end-of-match screen, laid out for the 1080 x 1920 reference canvas (origin bottom-left).
+
+Run it after changing the layout; --check fails when the written file is out of date.
+"""
+import argparse
+import pathlib
+import sys
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+from gen_templates import clean, dump, obj  # noqa: E402
+
+WHITE = "#ffffff"
+INK = "#1b1f3b"
+PLAYER = "#1e88e5"
+RIVAL = "#e53935"
+GOLD = "#ffd23f"
+ORANGE = "#ff8a1f"
+TEAL = "#12b5a5"
+PANEL = "#1b1f3bd9"
+
+
+def rect(position=(0, 0), size=(100, 100), anchor=(0.5, 0.5), anchor_max=None, pivot=None):
+    r = {"type": "RectLayout", "anchorMin": list(anchor),
+         "anchorMax": list(anchor_max if anchor_max else anchor), "position": list(position),
+         "size": list(size)}
+    if pivot:
+        r["pivot"] = list(pivot)
+    return r
+
+
+def stretch():
+    return {"type": "RectLayout", "anchorMin": [0, 0], "anchorMax": [1, 1]}
+
+
+def text(s, size, color=WHITE, align=None):
+    t = {"type": "Text", "text": s, "fontSize": size, "color": color}
+    if align:
+        t["alignment"] = align
+    return t
+
+
+def image(color, radius=0, icon=None):
+    i = {"type": "Image", "color": color, "cornerRadius": radius}
+    if icon:
+        i["icon"] = icon
+    return i
+
+
+def label(name, s, size, position=(0, 0), box=(600, 100), color=WHITE, anchor=(0.5, 0.5),
+          active=None, align=None):
+    return obj(name, active=active,
+               components=[rect(position, box, anchor), text(s, size, color, align)])
+
+
+def button(name, caption, handler, position, size=(440, 130), color=ORANGE):
+    return obj(name, components=[rect(position, size), image(color, 40),
+                                 {"type": "Button", "onClick": handler}],
+               children=[label("Caption", caption, 54, box=size)])
+
+
+def score_panel(name, title, color, anchor, pivot, x):
+    return obj(name, components=[rect((x, -36), (300, 190), anchor, pivot=pivot),
+                                 image(color, 30)],
+               children=[
+                   label("Title", title, 36, (0, 62), (280, 50)),
+                   label("Score", "0", 104, (0, -18), (280, 120)),
+                   label("Name", "", 28, (0, -118), (300, 40)),
+               ])
+
+
+def hud():
+    bar = obj("SlamDunkBar", components=[rect((0, -250), (600, 110), (0.5, 1), pivot=(0.5, 1))],
+              children=[
+                  obj("Glow", active=False,
+                      components=[rect((0, -22), (640, 70)), image("#ffd23f66", 35)]),
+                  label("Title", "SLAM DUNK", 32, (0, 34), (600, 44), GOLD),
+                  obj("Slider", components=[rect((0, -22), (560, 40)), image("#ffffff33", 20),
+                                            {"type": "Slider", "minValue": 0, "maxValue": 3,
+                                             "value": 3}]),
+                  obj("HandleFlash", active=False,
+                      components=[rect((270, -22), (60, 60)), image("#ffffffaa", 30)]),
+              ])
+    return obj("HUD", components=[stretch()], children=[
+        score_panel("PlayerScore", "YOU", PLAYER, (0, 1), (0, 1), 36),
+        score_panel("OppScore", "RIVAL", RIVAL, (1, 1), (1, 1), -36),
+        obj("Clock", components=[rect((0, -40), (330, 130), (0.5, 1), pivot=(0.5, 1)),
+                                 image(PANEL, 30)],
+            children=[label("Time", "03 : 00", 50, box=(330, 130))]),
+        bar,
+        # The stick is drawn where the thumb goes down; this only says whether it may show.
+        obj("Joystick", components=[rect((0, 0), (0, 0), (0, 0), (1, 0.45))]),
+    ])
+
+
+def points():
+    return obj("Points", active=False, components=[
+        stretch(),
+        {"type": "PointTextController", "gameUIController": ".", "pointText": "Points/Label",
+         "doubleText": "Points/Double", "perfectShotText": "Points/Perfect"},
+    ], children=[
+        label("Label", "+2", 130, (540, 960), (400, 160), GOLD, anchor=(0, 0)),
+        label("Double", "GOLDEN x2", 48, (0, 300), (600, 70), GOLD, active=False),
+        label("Perfect", "PERFECT SHOT", 48, (0, 240), (600, 70), ORANGE, active=False),
+    ])
+
+
+def practice():
+    return obj("Practice", components=[stretch()], children=[
+        obj("Banner", active=False, components=[rect((0, -40), (520, 110), (0.5, 1),
+                                                     pivot=(0.5, 1)), image(PANEL, 30)],
+            children=[label("Title", "PRACTICE", 56, box=(520, 110))]),
+        obj("MatchButton", active=False,
+            components=[rect((-36, -190), (380, 120), (1, 1), pivot=(1, 1)), image(ORANGE, 40),
+                        {"type": "Button", "onClick": "PracticeLetsMatchUI"}],
+            children=[label("Caption", "PLAY MATCH", 48, box=(380, 120))]),
+        obj("Exit", active=False,
+            components=[rect((36, -190), (200, 100), (0, 1), pivot=(0, 1)), image(PANEL, 30),
+                        {"type": "Button", "onClick": "LoadPractice"}],
+            children=[label("Caption", "EXIT", 40, box=(200, 100))]),
+    ])
+
+
+def lets_match():
+    return obj("LetsMatch", components=[stretch()], children=[
+        obj("Panel", active=False, components=[rect((0, 80), (860, 760)), image(PANEL, 48)],
+            children=[
+                label("Header", "READY FOR A MATCH?", 64, (0, 270), (820, 110)),
+                obj("UserName", active=False, components=[
+                    rect((0, 150), (640, 100)), image("#ffffff", 24),
+                    {"type": "InputField", "characterLimit": 16, "placeholder": "Your name"}]),
+                obj("SingleMatch", components=[rect((0, -80), (860, 400))], children=[
+                    button("LetsMatch", "LET'S MATCH!", "LetsMatchBtn", (0, 70), (560, 150)),
+                    button("KeepPracticing", "KEEP PRACTISING", "KeepPracticingBtnClicked",
+                           (0, -110), (560, 130), TEAL),
+                ]),
+                obj("OnlineMatch", active=False, components=[rect((0, -80), (860, 400))],
+                    children=[label("Soon", "Online matches are not open yet", 40,
+                                    box=(800, 80))]),
+            ]),
+    ])
+
+
+def stats_row(name, title, y):
+    return obj(name, components=[
+        rect((0, y), (860, 80)),
+        {"type": "StatsLineController", "playerValueText": "EndGame/Stats/%s/Player" % name,
+         "npcValueText": "EndGame/Stats/%s/Npc" % name},
+    ], children=[
+        label("Title", title, 38, (0, 0), (300, 70), "#c7d0ff"),
+        label("Player", "0", 42, (-300, 0), (260, 70), WHITE),
+        label("Npc", "0", 42, (300, 0), (260, 70), WHITE),
+    ])
+
+
+def tiles(side, x):
+    out = []
+    for i in range(6):
+        name = "%sPowerUp%d" % (side, i)
+        out.append(obj(name, active=False, components=[
+            rect((x + (i % 3) * 84 - 84, -330 - (i // 3) * 84), (76, 76)), image("#ffffff22", 18),
+            {"type": "StatsPowerUpController",
+             "powerUpIcon": "EndGame/Stats/%s/Icon" % name,
+             "countText": "EndGame/Stats/%s/Count" % name}],
+            children=[obj("Icon", components=[rect((0, 6), (52, 52)), image(WHITE, 26)]),
+                      label("Count", "1", 28, (24, -24), (40, 34))]))
+    return out
+
+
+def end_game():
+    rows = [("Score", "SCORE"), ("Pts2", "2 POINTS"), ("Pts3", "3 POINTS"), ("Pts5", "5 POINTS"),
+            ("SlamDunk", "DUNKS"), ("Steal", "STEALS")]
+    stats = obj("Stats", active=False, components=[rect((0, 40), (900, 900)), image(PANEL, 48)],
+                children=[label("You", "YOU", 40, (-300, 390), (260, 60), "#8ec5ff"),
+                          label("Rival", "RIVAL", 40, (300, 390), (260, 60), "#ff9e9b")]
+                + [stats_row(n + "Line", t, 300 - i * 95) for i, (n, t) in enumerate(rows)]
+                + tiles("Player", -300) + tiles("Npc", 300))
+    result = obj("Result", active=False, components=[rect((0, 660), (900, 200))], children=[
+        label("Win", "YOU WIN!", 120, box=(900, 200), color=GOLD, active=False),
+        label("Lose", "YOU LOSE", 120, box=(900, 200), color="#ff9e9b", active=False),
+        label("Draw", "DRAW", 120, box=(900, 200), color=WHITE, active=False),
+    ])
+    buttons = obj("Buttons", active=False, components=[rect((0, -600), (900, 160))], children=[
+        button("NextMatch", "NEXT MATCH", "NextMatchBtn", (-220, 0), (420, 140)),
+        button("Practice", "PRACTICE", "LoadPractice", (220, 0), (420, 140), TEAL),
+    ])
+    backdrop = obj("Backdrop", active=False, components=[stretch(), image("#0b0d1fb0")])
+    return obj("EndGame", components=[stretch()], children=[backdrop, result, stats, buttons])
+
+
+def sound_toggle():
+    return obj("SoundToggle", components=[
+        rect((36, -250), (150, 86), (0, 1), pivot=(0, 1)), image(PANEL, 24),
+        {"type": "Button", "onClick": "SoundOnOffBtn"},
+        {"type": "SoundOnOffBtn", "onOffIcons": ["SoundToggle/On", "SoundToggle/Off"]},
+    ], children=[
+        label("On", "SOUND", 30, box=(150, 86)),
+        label("Off", "MUTED", 30, box=(150, 86), color="#ff9e9b", active=False),
+    ])
+
+
+def game_ui():
+    rows = ["Score", "Pts2", "Pts3", "Pts5", "SlamDunk", "Steal"]
+    controller = {
+        "type": "GameUIController",
+        "gameplayUIElements": ["HUD/PlayerScore", "HUD/OppScore", "HUD/Clock", "HUD/SlamDunkBar"],
+        "playerScoreText": "HUD/PlayerScore/Score",
+        "oppScoreText": "HUD/OppScore/Score",
+        "playTimeText": "HUD/Clock/Time",
+        "playTimeColors": [WHITE, GOLD, "#ff5a5f"],
+        "slamDunkBar": "HUD/SlamDunkBar",
+        "slamDunkSlider": "HUD/SlamDunkBar/Slider",
+        "slamDunkSliderParticles": ["HUD/SlamDunkBar/Glow"],
+        "slamDukSliderHandleParticle": "HUD/SlamDunkBar/HandleFlash",
+        "joystick": "HUD/Joystick",
+        "pointTextController": "Points",
+        "practiceUIElements": ["Practice/Banner", "Practice/MatchButton"],
+        "practiceLetsMatchUIElements": ["LetsMatch/Panel"],
+        "buttonExit": "Practice/Exit",
+        "characterSelectHeader": "LetsMatch/Panel/Header",
+        "multiplayerMatchBtns": "LetsMatch/Panel/OnlineMatch",
+        "singleMatchBtns": "LetsMatch/Panel/SingleMatch",
+        "multiplayerUserNameInputField": "LetsMatch/Panel/UserName",
+        "endGameUIElements": ["EndGame/Backdrop", "EndGame/Result", "EndGame/Stats",
+                              "EndGame/Buttons"],
+        "winDrawLoseTexts": ["EndGame/Result/Win", "EndGame/Result/Lose", "EndGame/Result/Draw"],
+        "userNamePlayerTexts": ["HUD/PlayerScore/Name"],
+        "userNameOppTexts": ["HUD/OppScore/Name"],
+        "playerStatsPowerUpControllers": ["EndGame/Stats/PlayerPowerUp%d" % i for i in range(6)],
+        "npcStatsPowerUpControllers": ["EndGame/Stats/NpcPowerUp%d" % i for i in range(6)],
+    }
+    for r in rows:
+        key = r[0].lower() + r[1:] + "StatsLine"
+        controller[key] = "EndGame/Stats/%sLine" % r
+    return obj("GameUI", components=[stretch(), controller],
+               children=[hud(), practice(), lets_match(), end_game(), points(), sound_toggle()])
+
+
+def outputs():
+    return {"templates/GameUI.json": dump(clean(game_ui())) + "\n"}
+
+
+def main():
+    here = pathlib.Path(__file__).resolve().parent
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--assets", type=pathlib.Path, default=here.parent.parent / "assets")
+    ap.add_argument("--check", action="store_true",
+                    help="write nothing; exit 1 if any file is missing or differs")
+    args = ap.parse_args()
+    stale = []
+    for rel, content in sorted(outputs().items()):
+        target = args.assets / rel
+        if target.exists() and target.read_text() == content:
+            continue
+        stale.append(rel)
+        if not args.check:
+            target.parent.mkdir(parents=True, exist_ok=True)
+            target.write_text(content)
+    for rel in stale:
+        print(("differs: " if args.check else "wrote: ") + rel)
+    return 1 if args.check and stale else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -290,10 +290,18 @@ def hoop(name, side):
     ]
     backboard = obj("Backboard", (0, board_y, -0.03), tag="BackBoard",
                     components=[box_collider((1.8, board_h, 0.06)),
-                                mesh("Box", (1.8, board_h, 0.06), "#eef3f7")],
-                    children=[obj("Frame", (0, 0, 0),
-                                  components=[mesh("Box", (1.86, board_h + 0.06, 0.04),
-                                                   "#30343f")])] + square)
+                                mesh("Box", (1.8, board_h, 0.06), "#dff1ff66")],
+                    # Glass with a dark rim, so the near board does not hide the play behind it.
+                    children=[obj("Frame", children=[
+                        obj("Top", (0, board_h / 2, 0),
+                            components=[mesh("Box", (1.86, 0.06, 0.07), "#30343f")]),
+                        obj("Bottom", (0, -board_h / 2, 0),
+                            components=[mesh("Box", (1.86, 0.06, 0.07), "#30343f")]),
+                        obj("Left", (-0.9, 0, 0),
+                            components=[mesh("Box", (0.06, board_h + 0.06, 0.07), "#30343f")]),
+                        obj("Right", (0.9, 0, 0),
+                            components=[mesh("Box", (0.06, board_h + 0.06, 0.07), "#30343f")]),
+                    ])] + square)
     stand = obj("Stanchion", children=[
         obj("Post", (0, 1.7, -1.5),
             components=[box_collider((0.22, 3.4, 0.22)),

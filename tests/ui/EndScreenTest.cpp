@@ -26,15 +26,19 @@ protected:
         bus().OnEndMatchUI.Raise();
         Seconds(1.f);
     }
+    // Icon and count of each tile up to the last one shown; a hidden one in between reads "-".
     std::vector<std::pair<std::string, std::string>> ShownTiles(const std::string& side) {
-        std::vector<std::pair<std::string, std::string>> shown;
+        std::vector<std::pair<std::string, std::string>> tiles;
         for (int i = 0; i < 6; ++i) {
             std::string tile = "EndGame/Stats/" + side + "PowerUp" + std::to_string(i);
             if (Shown(tile))
-                shown.push_back({At(tile + "/Icon").Get<platform::Image>()->icon,
+                tiles.push_back({At(tile + "/Icon").Get<platform::Image>()->icon,
                                  TextAt(tile + "/Count").text});
+            else
+                tiles.push_back({"-", "-"});
         }
-        return shown;
+        while (!tiles.empty() && tiles.back().first == "-") tiles.pop_back();
+        return tiles;
     }
     // Practice, with the let's-match menu opened from its button.
     void OpenLetsMatch() {

@@ -24,9 +24,9 @@ double ThreadCpuMs() {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
-// The match scene in play, drawn off screen at the reference 1080 x 1920 (or not drawn).
+// The match scene in play, drawn off screen at width x height (or not drawn).
 struct Match {
-    explicit Match(bool drawn) {
+    Match(bool drawn, int width = 0, int height = 0) {
         RegisterGameTypes();
         platform::Assets::SetRoot(HR_SOURCE_ASSETS);
         platform::debuglog::SetEcho(false);
@@ -41,7 +41,7 @@ struct Match {
             std::string error;
             context = platform::OffscreenContext::Create(platform::GlApi::Core33, &error);
             if (context) render = platform::RenderSystem::Create(*engine, &error);
-            if (!render || !render->TargetOffscreen(1080, 1920, 4, &error)) this->error = error;
+            if (!render || !render->TargetOffscreen(width, height, 4, &error)) this->error = error;
         }
         platform::Scenes::Load(*engine, "Level");
         if (render) render->enabled = false;
@@ -66,7 +66,7 @@ struct Match {
 // One frame of the game thread: the update plus the draw submission. Each frame waits for the
 // GPU (llvmpipe here) outside the measured time, so frames do not pile up behind each other.
 void BM_MatchFrameDrawn(benchmark::State& state) {
-    Match m(true);
+    Match m(true, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     if (!m.error.empty()) {
         state.SkipWithError(m.error.c_str());
         return;
@@ -94,7 +94,12 @@ void BM_MatchFrameDrawn(benchmark::State& state) {
     state.counters["ui_calls"] = interfaceCalls / n;
     state.counters["meshes"] = instances / n;
 }
-BENCHMARK(BM_MatchFrameDrawn)->Unit(benchmark::kMillisecond)->Iterations(300);
+// The reference resolution, and the desktop window's default.
+BENCHMARK(BM_MatchFrameDrawn)
+    ->Args({1080, 1920})
+    ->Args({540, 960})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(300);
 
 // The same frames with nothing drawn, for the share the drawing takes.
 void BM_MatchFrameUpdateOnly(benchmark::State& state) {

@@ -11,6 +11,12 @@ constexpr float kPadDeadZone = 0.18f;
 
 }  // namespace
 
+DeviceInput::DeviceInput(Engine& engine) : engine_(engine) {
+    // Made now, never from inside the frame loop, which must not gain systems as it runs.
+    engine.Service<Controls>();
+    engine.Service<UiSystem>();
+}
+
 Vec2 DeviceInput::ScreenSize() const {
     return engine_.Service<UiSystem>().ScreenSize();
 }
@@ -34,11 +40,13 @@ void DeviceInput::PointerMove(int pointer, Vec2 p) {
 
 void DeviceInput::PointerUp(int pointer, Vec2 p) {
     if (!down_.erase(pointer)) return;
-    if (uiPointers_.erase(pointer)) engine_.Service<UiSystem>().PointerUp(pointer, p);
+    bool onInterface = uiPointers_.erase(pointer) > 0;
+    if (onInterface) engine_.Service<UiSystem>().PointerUp(pointer, p);
     stick_.Release(pointer);
     if (pointer == primary_) {
         primary_ = -1;
-        engine_.Service<Controls>().ReleaseShot();
+        // A tap on a button (the sound switch, a menu) is that button's, never a shot as well.
+        if (!onInterface) engine_.Service<Controls>().ReleaseShot();
     }
 }
 

@@ -15,7 +15,7 @@ namespace hr::platform {
 // when let go. The window feeds it; tests call it directly. Made on first use.
 class DeviceInput : public EngineSystem {
 public:
-    explicit DeviceInput(Engine& engine) : engine_(engine) {}
+    explicit DeviceInput(Engine& engine);
     int Order() const override { return -20; }  // writes before Controls takes its record
     void Input(Engine&) override;
 

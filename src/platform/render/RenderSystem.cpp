@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "platform/core/Scene.h"
@@ -37,6 +38,7 @@ std::unique_ptr<RenderSystem> RenderSystem::Create(Engine& engine, std::string* 
     if (!rs->renderer_) return nullptr;
     rs->ui_ = UiRenderer::Create(error);
     if (!rs->ui_) return nullptr;
+    engine.Service<UiSystem>();  // before the frame loop can need it
     engine.AddSystem(rs.get());
     return rs;
 }

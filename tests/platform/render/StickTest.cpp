@@ -100,7 +100,7 @@ TEST_F(Stick, KeysAndTheGamepadWriteTheSameRecord) {
     EXPECT_NEAR(Frame().stick.x, 0.3f, 1e-6f);
 }
 
-TEST_F(Stick, APressOnAButtonIsTheButtonsNotTheSticks) {
+TEST_F(Stick, APressOnAButtonIsTheButtonsNotTheSticksNorAShot) {
     auto& o = engine.GetScene().CreateObject("Pause");
     auto& l = o.AddComponent<RectLayout>();
     l.anchorMin = l.anchorMax = l.pivot = {0, 0};
@@ -112,7 +112,10 @@ TEST_F(Stick, APressOnAButtonIsTheButtonsNotTheSticks) {
     EXPECT_FALSE(input.Stick().Held());
     input.PointerUp(0, {200, 200});
     EXPECT_EQ(clicks, 1);
-    EXPECT_TRUE(Frame().shotReleased);  // a release anywhere counts
+    EXPECT_FALSE(Frame().shotReleased);
+    input.PointerDown(0, {600, 200});  // off the button: the stick's, and its release shoots
+    input.PointerUp(0, {600, 200});
+    EXPECT_TRUE(Frame().shotReleased);
 }
 
 }  // namespace

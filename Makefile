@@ -22,8 +22,8 @@ run: build
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
 		$(BUILD)/src/app/hooprumble; \
 	else \
-		echo "No display: running headless"; \
-		$(BUILD)/src/app/hooprumble --headless --frames 600; \
+		echo "No display: playing a headless match, the autopilot on your side"; \
+		$(BUILD)/src/app/hooprumble --headless --autoplay --matches 1 --seed 1; \
 	fi
 
 test-fast: build

@@ -11,6 +11,7 @@
 #include "foundation/EventManagerController.h"
 #include "foundation/GlobalVariables.h"
 #include "platform/assets/Scenes.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/core/Engine.h"
 #include "platform/storage/SettingsStore.h"
 
@@ -82,6 +83,8 @@ MatchReport PlayMatch(const MatchOptions& options) {
     eo.seed = options.seed;
     eo.seeded = true;
     platform::Engine engine(eo);
+    // Matches on simulated time are for reading, not hearing.
+    engine.Service<platform::AudioDevice>().DisableOutput();
     engine.GetTime().targetFrameRate = 60;
     engine.GetTime().SetTimeScale(Config::timeScale);
     platform::Scenes::Load(engine, "Level");

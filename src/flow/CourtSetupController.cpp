@@ -3,6 +3,7 @@
 #include "characters/HoopController.h"
 #include "foundation/GlobalVariables.h"
 #include "platform/core/Random.h"
+#include "presentation/crowd/SeatsCulling.h"
 
 namespace hr {
 
@@ -30,7 +31,7 @@ void CourtSetupController::Setup() {
     Show(pointTexts, !match);
     Show(inlfa, match);
     ChangeCourt(!GlobalVariables::marketingUI);
-    // The seats' culling joins when the crowd does.
+    if (auto* seats = GetScene().Find<SeatsCulling>(true)) seats->Setup();
 }
 
 void CourtSetupController::ChangeCourt(bool randomize) {

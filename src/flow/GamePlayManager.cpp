@@ -10,6 +10,8 @@
 #include "foundation/Utilities.h"
 #include "platform/assets/Resources.h"
 #include "presentation/CamController.h"
+#include "presentation/crowd/PonponGirls.h"
+#include "ui/AudienceOnOffBtn.h"
 #include "ui/GameUIController.h"
 #include "ui/SoundOnOffBtn.h"
 
@@ -40,8 +42,10 @@ void GamePlayManager::OnCreate() {
 
     if (auto* court = scene.Find<CourtSetupController>()) court->Setup();
     if (auto* cam = scene.Find<CamController>()) cam->Setup();
+    if (auto* girls = scene.Find<PonponGirls>(true))
+        girls->GetTransform().SetRotation(platform::IdentityQuat());
+    if (auto* crowd = scene.Find<AudienceOnOffBtn>(true)) crowd->Setup();
     if (auto* sound = scene.Find<SoundOnOffBtn>(true)) sound->Setup();
-    // The cheerleaders and the two toggles join here when they land.
 }
 
 void GamePlayManager::OnFirstFrame() {

@@ -13,6 +13,8 @@ void RegisterFlowTypes();
 void RegisterPresentationTypes();
 void RegisterEffectsTypes();
 void RegisterUiTypes();
+void RegisterCrowdTypes();
+void RegisterPowerUpTypes();
 
 void RegisterGameTypes() {
     static bool done = false;
@@ -27,6 +29,8 @@ void RegisterGameTypes() {
     RegisterPresentationTypes();
     RegisterEffectsTypes();
     RegisterUiTypes();
+    RegisterCrowdTypes();
+    RegisterPowerUpTypes();
 }
 
 }  // namespace hr

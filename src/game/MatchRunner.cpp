@@ -38,6 +38,10 @@ struct Watcher {
         for (int i = 0; i < 2; ++i)
             if (who && who == Side(i)) locked[i] = false;
     }
+    int goldenBonus[2] = {0, 0};  // player, npc
+    void Score(platform::Vec3, std::array<int, 2> points, std::array<bool, 3> flags) {
+        if (flags[1]) goldenBonus[flags[0] ? 0 : 1] += points[0] / 2;
+    }
     static CharacterManagerSC* Side(int i) {
         return i == 0 ? GlobalVariables::playerManager.Get() : GlobalVariables::npcManager.Get();
     }
@@ -103,6 +107,7 @@ MatchReport PlayMatch(const MatchOptions& options) {
     e.OnGameOver.Subscribe(&watch, &Watcher::GameOver);
     e.OnLockControls.Subscribe(&watch, &Watcher::Lock);
     e.OnLockControlsDone.Subscribe(&watch, &Watcher::Unlock);
+    e.OnSetScore.Subscribe(&watch, &Watcher::Score);
 
     if (CharacterManagerSC* me = GlobalVariables::playerManager.Get()) {
         if (auto* root = me->mover ? &me->mover->Object() : &me->Object()) {
@@ -113,7 +118,9 @@ MatchReport PlayMatch(const MatchOptions& options) {
     }
 
     float ballOut = 0.f;
+    float loose = 0.f;
     float lockedFor[2] = {0.f, 0.f};
+    bool byPowerUp[2] = {false, false};  // the running lock came with a power-up's effect
     float afterWhistle = 0.f;
     bool started = false;
     for (;;) {
@@ -133,10 +140,16 @@ MatchReport PlayMatch(const MatchOptions& options) {
         if (!GlobalVariables::gameOver) {
             ballOut = ball && ball->ballIsDeactive ? ballOut + step : 0.f;
             report.longestBallOut = std::max(report.longestBallOut, ballOut);
+            loose = inPlay && !ball->owner && !ball->ballInAir ? loose + step : 0.f;
+            report.longestLooseBall = std::max(report.longestLooseBall, loose);
             for (int i = 0; i < 2; ++i) {
                 lockedFor[i] = watch.locked[i] && inPlay ? lockedFor[i] + step : 0.f;
-                report.longestLockWhileInPlay =
-                    std::max(report.longestLockWhileInPlay, lockedFor[i]);
+                CharacterManagerSC* c = Watcher::Side(i);
+                if (c && (c->freeze || c->lighting || c->explode)) byPowerUp[i] = true;
+                if (lockedFor[i] == 0.f) byPowerUp[i] = false;
+                float& longest =
+                    byPowerUp[i] ? report.longestPowerUpLock : report.longestLockWhileInPlay;
+                longest = std::max(longest, lockedFor[i]);
             }
         }
         if (watch.gameOvers > 0) {
@@ -154,12 +167,15 @@ MatchReport PlayMatch(const MatchOptions& options) {
     report.draw = watch.draw;
     report.player = Report(GlobalVariables::playerStats);
     report.npc = Report(GlobalVariables::npcStats);
+    report.player.goldenBonus = watch.goldenBonus[0];
+    report.npc.goldenBonus = watch.goldenBonus[1];
     report.physicsSteps = static_cast<int>(engine.GetTime().GameTime() / 0.02f);
     if (auto* s = engine.Settings())
         report.difficultyStored = s->GetInt(Config::PP_NPC_Diffuculty, 0);
     e.OnGameOver.Unsubscribe(&watch, &Watcher::GameOver);
     e.OnLockControls.Unsubscribe(&watch, &Watcher::Lock);
     e.OnLockControlsDone.Unsubscribe(&watch, &Watcher::Unlock);
+    e.OnSetScore.Unsubscribe(&watch, &Watcher::Score);
     return report;
 }
 

@@ -11,8 +11,8 @@ namespace hr {
 struct MatchOptions {
     uint64_t seed = 1;
     int skill = 50;
-    std::filesystem::path dataDir;  // the settings store: the difficulty carries over in it
-    float maxGameTime = 400.f;      // a match that has not ended by then is reported unfinished
+    std::filesystem::path dataDir;     // the settings store: the difficulty carries over in it
+    float maxGameTime = 400.f;         // a match that has not ended by then is reported unfinished
     std::function<void()> everyFrame;  // a probe for tests, after each frame
 };
 
@@ -22,8 +22,11 @@ struct SideReport {
     int goals[3] = {0, 0, 0};
     int dunks = 0;
     int steals = 0;
+    int goldenBonus = 0;  // points added by golden balls doubling a goal or dunk
     // What the credited goals and dunks add up to.
-    int Credited() const { return 2 * goals[0] + 3 * goals[1] + 5 * goals[2] + 2 * dunks; }
+    int Credited() const {
+        return 2 * goals[0] + 3 * goals[1] + 5 * goals[2] + 2 * dunks + goldenBonus;
+    }
 };
 
 struct MatchReport {
@@ -39,7 +42,10 @@ struct MatchReport {
     int frames = 0;
     // What must always hold, measured over the match.
     float longestBallOut = 0.f;          // game seconds the ball was out of play in one go
+    float longestLooseBall = 0.f;        // game seconds the ball lay or rolled free, untaken
     float longestLockWhileInPlay = 0.f;  // game seconds a character stayed locked, ball in play
+    // The same for locks a power-up caused (frozen, struck or blasted), which last longer.
+    float longestPowerUpLock = 0.f;
     int physicsSteps = 0;
 
     const char* Result() const;

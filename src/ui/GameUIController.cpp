@@ -11,6 +11,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/storage/SettingsStore.h"
+#include "powerups/BallOffscreenIndicator.h"
+#include "powerups/PowerUpOffScreenIndicator.h"
+#include "powerups/PowerUps.h"
 #include "ui/PointTextController.h"
 #include "ui/StatsLineController.h"
 
@@ -60,6 +63,9 @@ const char* IconOf(PowerUpType t) {
 }  // namespace
 
 void GameUIController::RemapReferences(const platform::CloneMap& map) {
+    powerUps = map.Map(powerUps);
+    powerUpOffScreenIndicator = map.Map(powerUpOffScreenIndicator);
+    ballOffscreenIndicator = map.Map(ballOffscreenIndicator);
     MapAll(gameplayUIElements, map);
     playerScoreText = map.Map(playerScoreText);
     oppScoreText = map.Map(oppScoreText);
@@ -92,6 +98,11 @@ void GameUIController::RemapReferences(const platform::CloneMap& map) {
 }
 
 void GameUIController::OnCreate() {
+    powerUps = GetScene().Find<PowerUps>(true);
+    if (!powerUpOffScreenIndicator)
+        powerUpOffScreenIndicator = FindInChildren<PowerUpOffScreenIndicator>(true);
+    if (!ballOffscreenIndicator)
+        ballOffscreenIndicator = FindInChildren<BallOffscreenIndicator>(true);
     RegisterCall("ShowMission", [this] { ShowMission(); });
     BindButtons();
 }
@@ -134,7 +145,9 @@ void GameUIController::OnDeactivate() {
 }
 
 void GameUIController::GamePlaySetup() {
+    if (powerUpOffScreenIndicator) powerUpOffScreenIndicator->Reset();
     if (BallController* ball = GlobalVariables::ballController.Get()) ball->Setup();
+    if (ballOffscreenIndicator) ballOffscreenIndicator->Setup();
     platform::SettingsStore* s = GetEngine().Settings();
     bool namesShown = s && s->HasKey(Config::PP_MultiplayerOpen);
     if (!namesShown) {
@@ -152,6 +165,7 @@ void GameUIController::PracticeSetup() {
     GlobalVariables::playOffMatch = false;
     Utilities::ChangeBall();
     if (BallController* ball = GlobalVariables::ballController.Get()) ball->Setup();
+    if (ballOffscreenIndicator) ballOffscreenIndicator->Setup();
     PracticeUI();
 }
 
@@ -336,14 +350,20 @@ int GameUIController::GetStatsPowerUpUseCount(PowerUpType type,
 void GameUIController::SetStatsPowerUp(const std::vector<PowerUpType>& uses,
                                        const std::vector<StatsPowerUpController*>& tiles) {
     for (StatsPowerUpController* t : tiles) t->Object().SetActive(false);
+    std::vector<std::pair<PowerUpType, std::string>> order;
+    if (powerUps)
+        for (const PowerUpSetup& s : powerUps->powerUpSetups)
+            order.push_back({s.powerUpType, s.powerUpIcon});
+    else
+        for (PowerUpType type : kTileOrder) order.push_back({type, IconOf(type)});
     size_t slot = 0;
-    for (PowerUpType type : kTileOrder) {
+    for (const auto& [type, icon] : order) {
         if (slot >= tiles.size()) break;
         int count = GetStatsPowerUpUseCount(type, uses);
         if (count <= 0) continue;
         StatsPowerUpController* tile = tiles[slot++];
         if (tile->countText) tile->countText->text = std::to_string(count);
-        if (tile->powerUpIcon) tile->powerUpIcon->icon = IconOf(type);
+        if (tile->powerUpIcon) tile->powerUpIcon->icon = icon;
         tile->Object().SetActive(true);
     }
 }

@@ -18,11 +18,15 @@ namespace hr {
 class PointTextController;
 class StatsLineController;
 class StatsPowerUpController;
+class PowerUps;
+class PowerUpOffScreenIndicator;
+class BallOffscreenIndicator;
 
 // The one interface controller of the practice hub and the match: which groups show, the HUD
 // kept current from the bus, the end-of-match screen and the buttons between the modes.
 class GameUIController : public platform::Component {
 public:
+    PowerUps* powerUps = nullptr;                            // found at creation
     std::vector<platform::SceneObject*> gameplayUIElements;  // from the scene, as all below
     platform::Text* playerScoreText = nullptr;
     platform::Text* oppScoreText = nullptr;
@@ -37,6 +41,9 @@ public:
     platform::RoutineHandle slamDunkSliderCorr;
     platform::SceneObject* joystick = nullptr;
     PointTextController* pointTextController = nullptr;
+    // Found among the interface's own objects at creation.
+    PowerUpOffScreenIndicator* powerUpOffScreenIndicator = nullptr;
+    BallOffscreenIndicator* ballOffscreenIndicator = nullptr;
     std::vector<platform::SceneObject*> practiceUIElements;
     std::vector<platform::SceneObject*> practiceLetsMatchUIElements;
     platform::SceneObject* buttonExit = nullptr;

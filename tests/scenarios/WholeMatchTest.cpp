@@ -20,6 +20,12 @@ constexpr float kLongestBallOut = 2.5f + 17.f / 2.6f + 2.f;
 // a knock-down or a shot wind-up lasts under 2.5 s, and a scorer kept in its celebration by the
 // close-up camera, at most 1.75 s after the ball is back.
 constexpr float kLongestLock = 2.5f;
+// The longest a ball in play may lie or roll untaken: both run for it, across at most the
+// court's diagonal at the base speed, with a knock-down on the way.
+constexpr float kLongestLooseBall = 17.f / 2.6f + 2.5f;
+// A power-up holds its victim longer: an ice block for its 3.5 s; a lightning strike or a rocket
+// blast until the stand-up, under 3 s.
+constexpr float kLongestPowerUpLock = Config::powerUpIceEndTime + 0.25f;
 
 class WholeMatch : public ::testing::TestWithParam<uint64_t> {
 protected:
@@ -45,6 +51,9 @@ TEST_P(WholeMatch, EndsOnceWithConsistentScoresAndTheBallAlwaysBack) {
         EXPECT_GE(r.gameTime, static_cast<float>(Config::playTime));
         EXPECT_LE(r.longestBallOut, kLongestBallOut);
         EXPECT_LE(r.longestLockWhileInPlay, kLongestLock);
+        EXPECT_LE(r.longestLooseBall, kLongestLooseBall);
+        EXPECT_LE(r.longestPowerUpLock, kLongestPowerUpLock);
+        // A golden ball doubles a score: Credited() counts what it added.
         EXPECT_EQ(r.player.score, r.player.Credited());
         EXPECT_EQ(r.npc.score, r.npc.Credited());
         EXPECT_EQ(r.draw, r.player.score == r.npc.score);
@@ -60,10 +69,11 @@ TEST_P(WholeMatch, EndsOnceWithConsistentScoresAndTheBallAlwaysBack) {
         int inMatch = std::clamp(r.difficultyStart + (lead > 0 ? lead / 4 : lead / 3), 0, last);
         if (lead == 0 || r.player.score + r.npc.score == 0) inMatch = r.difficultyStart;
         EXPECT_EQ(r.difficultyStored, std::clamp(inMatch + lead / 10, 0, last));
-        std::printf("seed %llu: %s  ball out %.2f s, locked in play %.2f s\n",
-                    static_cast<unsigned long long>(o.seed),
-                    FormatMatch(match + 1, r, false).c_str(), r.longestBallOut,
-                    r.longestLockWhileInPlay);
+        std::printf(
+            "seed %llu: %s  ball out %.2f s, loose %.2f s, locked in play %.2f s (by a power-up "
+            "%.2f s)\n",
+            static_cast<unsigned long long>(o.seed), FormatMatch(match + 1, r, false).c_str(),
+            r.longestBallOut, r.longestLooseBall, r.longestLockWhileInPlay, r.longestPowerUpLock);
     }
 }
 

@@ -27,7 +27,7 @@ KEY_HALF_W = 2.7        # 2-point zone: |x| <= 2.7 and |z| >= 4.0 on the attacke
 KEY_FRONT = 4.0
 LIMIT_X = (-4.0, 4.0)   # where a character's root may stand
 LIMIT_Z = (-7.6, 7.6)
-WALL_X = 5.0            # inner faces of the invisible walls that keep a loose ball reachable
+WALL_X = 5.0            # inner faces of the invisible walls that keep a loose ball on the court
 WALL_Z = 8.6
 ZONE_H = 3.0            # zone volumes reach above a hanging dunker, so its zone does not flicker
 
@@ -401,6 +401,35 @@ def decorations():
     return obj("Inlfa", children=kids)
 
 
+SKIRT_W = 0.55  # how far a skirt reaches in from its wall
+SKIRT_H = 0.3   # how high it climbs the wall
+
+
+def skirts():
+    """Low slopes along the foot of the ball walls. A ball that comes to rest against a wall
+    would lie beyond a character's reach (the walls stand clear of a character at its limit);
+    on the slope it rolls back onto the court. They stay below a character's body sphere."""
+    tilt = math.degrees(math.atan2(SKIRT_H, SKIRT_W))
+    length = math.hypot(SKIRT_W, SKIRT_H)
+    t = 0.2
+    nx, ny = math.sin(math.radians(tilt)), math.cos(math.radians(tilt))
+    # Centre: the middle of the top face, moved half a thickness along the face's normal.
+    along = SKIRT_W / 2 - nx * t / 2
+    up = SKIRT_H / 2 - ny * t / 2
+    side_len = WALL_Z * 2
+    end_len = WALL_X * 2
+    return obj("Skirts", children=[
+        obj("Left", (-WALL_X + along, up, 0), (0, 0, -tilt), tag="Ground",
+            components=[box_collider((length, t, side_len), friction=0.5)]),
+        obj("Right", (WALL_X - along, up, 0), (0, 0, tilt), tag="Ground",
+            components=[box_collider((length, t, side_len), friction=0.5)]),
+        obj("Far", (0, up, WALL_Z - along), (-tilt, 0, 0), tag="Ground",
+            components=[box_collider((end_len, t, length), friction=0.5)]),
+        obj("Near", (0, up, -WALL_Z + along), (tilt, 0, 0), tag="Ground",
+            components=[box_collider((end_len, t, length), friction=0.5)]),
+    ])
+
+
 def court():
     ground_size = (20.0, 0.4, 28.0)
     ground = obj("Ground", tag="Ground", components=[
@@ -425,6 +454,7 @@ def court():
         obj("Near", (0, wall_h / 2, -WALL_Z - 0.3), components=[
             box_collider((WALL_X * 2 + 1.2, wall_h, 0.6))]),
     ])
+    walls["children"].append(skirts())
     far_x = (-WALL_X - 0.5, WALL_X + 0.5)
     zones = obj("Zones", children=[
         zone("PlayerPoint2", (-KEY_HALF_W, KEY_HALF_W), (KEY_FRONT, WALL_Z + 0.4)),

@@ -200,6 +200,52 @@ def sound_toggle():
     ])
 
 
+def crowd_toggle():
+    """Under the sound switch; hidden until a match with a crowd sets it up."""
+    return obj("CrowdToggle", active=False, components=[
+        rect((36, -350), (150, 86), (0, 1), pivot=(0, 1)), image(PANEL, 24),
+        {"type": "Button", "onClick": "AudienceOnOffBtn"},
+        {"type": "AudienceOnOffBtn", "onOffIcons": ["CrowdToggle/On", "CrowdToggle/Off"]},
+    ], children=[
+        label("On", "CROWD", 30, box=(150, 86)),
+        label("Off", "NO FANS", 28, box=(150, 86), color="#ff9e9b", active=False),
+    ])
+
+
+def offscreen_indicators():
+    """Icons pinned near the border that point at the ball or the power-up the camera misses.
+    The code moves each Indicator in screen units from the bottom-left corner and turns its
+    ArrowHolder; the arrow sits to the right of the icon, at angle 0."""
+    def indicator(name, component, icon):
+        root = "OffScreen/%s/Indicator" % name
+        component.update({"indicator": root, "arrowHolder": root + "/ArrowHolder"})
+        return obj(name, components=[stretch(), component], children=[
+            obj("Indicator", active=False,
+                components=[rect((0, 0), (150, 150), (0, 0)), image(PANEL, 75)],
+                children=[
+                    obj("ArrowHolder", components=[rect((0, 0), (150, 150))], children=[
+                        obj("Arrow", components=[rect((100, 0), (54, 54)),
+                                                 image(GOLD, 14, "arrow")])]),
+                    icon,
+                ])])
+
+    looks = [("Classic", "#e86a17"), ("StarsAndStripes", "#c8102e"), ("Gold", "#d4af37")]
+    ball_icon = obj("Icon", components=[
+        rect((0, 0), (96, 96)),
+        {"type": "BasketballMeshController",
+         "balls": ["OffScreen/Ball/Indicator/Icon/" + n for n, _ in looks]},
+    ], children=[obj(n, active=None if i == 0 else False,
+                     components=[stretch(), image(c, 48, "ball" + n)])
+                 for i, (n, c) in enumerate(looks)])
+    power_up_icon = obj("Icon", components=[rect((0, 0), (96, 96)), image(WHITE, 48, "cola")])
+    return obj("OffScreen", components=[stretch()], children=[
+        indicator("Ball", {"type": "BallOffscreenIndicator",
+                           "uiBall": "OffScreen/Ball/Indicator/Icon"}, ball_icon),
+        indicator("PowerUp", {"type": "PowerUpOffScreenIndicator",
+                              "icon": "OffScreen/PowerUp/Indicator/Icon"}, power_up_icon),
+    ])
+
+
 def game_ui():
     rows = ["Score", "Pts2", "Pts3", "Pts5", "SlamDunk", "Steal"]
     controller = {
@@ -234,7 +280,9 @@ def game_ui():
         key = r[0].lower() + r[1:] + "StatsLine"
         controller[key] = "EndGame/Stats/%sLine" % r
     return obj("GameUI", components=[stretch(), controller],
-               children=[hud(), practice(), lets_match(), end_game(), points(), sound_toggle()])
+               children=[hud(), offscreen_indicators(), practice(), lets_match(), end_game(),
+                         points(), sound_toggle(),
+                         crowd_toggle()])
 
 
 def outputs():

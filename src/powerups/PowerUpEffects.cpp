@@ -1,0 +1,243 @@
+#include "ball/BallController.h"
+#include "characters/CharacterManagerSC.h"
+#include "foundation/Config.h"
+#include "foundation/EventManagerController.h"
+#include "foundation/GlobalVariables.h"
+#include "powerups/PowerUps.h"
+#include "powerups/RocketLaunchController.h"
+
+namespace hr {
+
+using platform::Transform;
+using platform::Vec3;
+
+namespace {
+constexpr const char* kDelayedEnd = "StopPowerUpUseDelay";
+
+bool HasBus() {
+    return EventManagerController::_instance.Get() != nullptr;
+}
+
+void Sfx(int id, float delay) {
+    bus().OnPlaySFX.Raise(id, delay);
+}
+
+void Show(ParticleEffects effect, Vec3 at) {
+    bus().OnParticleShow.Raise(effect, at);
+}
+
+void Trail(ParticleEffects effect, Transform* on) {
+    if (on) bus().OnParticleTrail.Raise(effect, on);
+}
+
+Transform* TrailHolder(CharacterManagerSC* c) {
+    if (!c) return nullptr;
+    return c->particleTrailHolder ? c->particleTrailHolder : &c->GetTransform();
+}
+
+Vec3 At(const Transform* t) {
+    return t ? t->Position() : Vec3(0.f);
+}
+
+BallController* Ball() {
+    return GlobalVariables::ballController.Get();
+}
+
+// Where the ball is seen: its trail point rides on the held ball while someone holds it.
+Transform* BallSeen() {
+    BallController* ball = Ball();
+    if (!ball) return nullptr;
+    return ball->trailEffect ? ball->trailEffect : &ball->GetTransform();
+}
+}  // namespace
+
+void PowerUps::PowerUpUse(PowerUpType powerUpType, CharacterManagerSC* characterManager,
+                          CharacterManagerSC* ballOwner) {
+    if (!characterManager || powerUpType == PowerUpType::none || !HasBus()) return;
+    currentUsedPowerUpType = powerUpType;
+    currentPowerUpUser = characterManager;
+    CancelCall(kDelayedEnd);
+    CharacterManagerSC* opponent = characterManager->oppCharacterManagerSC;
+    Vec3 taker = At(TrailHolder(characterManager));
+    BallController* ball = Ball();
+    // An immune character ends the effect while it starts; the rest of the start still runs,
+    // but a trail that no end would take off again is left out.
+    auto refused = [&] { return currentUsedPowerUpType != powerUpType; };
+
+    switch (powerUpType) {
+        case PowerUpType::cola:
+            characterManager->colaSpeed = true;
+            CallLater(kDelayedEnd, Config::powerUpColaEndTime);
+            Show(ParticleEffects::ColaPowerUpPickUp, taker);
+            Trail(ParticleEffects::ColaPowerUpTrail, TrailHolder(characterManager));
+            Sfx(24, 0.f);
+            break;
+        case PowerUpType::ice:
+            if (opponent) opponent->Freeze();
+            CallLater(kDelayedEnd, Config::powerUpIceEndTime);
+            Show(ParticleEffects::icePowerUpPickUp, taker);
+            if (!refused()) Trail(ParticleEffects::iceBox, TrailHolder(opponent));
+            Sfx(25, 0.f);
+            Sfx(37, 0.2f);
+            bus().OnAudienceHappy.Raise();
+            bus().OnCamShake.Raise(0.2f, 0.25f);
+            break;
+        case PowerUpType::fireBall:
+            if (ball) ball->fireBall = true;
+            CallLater(kDelayedEnd, Config::powerUpFireballEndTime);
+            Show(ParticleEffects::fireBallPowerUpPickUp, taker);
+            Trail(ParticleEffects::fireBallPowerUpTrail, ball ? ball->trailEffect : nullptr);
+            Sfx(27, 0.f);
+            break;
+        case PowerUpType::lighting:
+            if (ball) ball->lightingBall = true;
+            if (ballOwner) {
+                // The client peer shows the strike; the master client's decides the ball.
+                if (Online() && !isServer)
+                    ballOwner->LightingE();
+                else
+                    ballOwner->Lighting();
+            }
+            CallLater(kDelayedEnd, Config::powerUpLightingEndTime);
+            Show(ParticleEffects::lightingPowerUpPickUp, taker);
+            if (!refused())
+                Trail(ParticleEffects::lightingPowerUpTrail, ball ? ball->trailEffect : nullptr);
+            Sfx(28, 0.f);
+            break;
+        case PowerUpType::rocket:
+            if (RocketLaunchController* rocket = rocketLaunchController) {
+                rocket->target = opponent;
+                // Straight up from where the power-up lay.
+                rocket->GetTransform().SetPositionAndRotation(
+                    Position() + Vec3(0.f, 1.f, 0.f), platform::EulerDegrees({-90.f, 0.f, 0.f}));
+                rocket->ResetValues();
+                rocket->Object().SetActive(true);
+            }
+            if (opponent)
+                bus().OnRocketLaunch.Raise(opponent->mover ? opponent->mover
+                                                           : &opponent->GetTransform());
+            Show(ParticleEffects::rocketPowerUpPickUp, taker);
+            Sfx(32, 0.f);
+            break;
+        case PowerUpType::goldenBall:
+            if (ball) ball->goldenBall = true;
+            CallLater(kDelayedEnd, Config::powerUpGoldenballEndTime);
+            Show(ParticleEffects::goldenBallPowerUpPickUp, taker);
+            Trail(ParticleEffects::goldenBallPowerUpTrail, ball ? ball->trailEffect : nullptr);
+            Sfx(36, 0.f);
+            break;
+        case PowerUpType::none:
+            break;
+    }
+
+    if (powerUpType == PowerUpType::cola || powerUpType == PowerUpType::fireBall ||
+        powerUpType == PowerUpType::goldenBall) {
+        Sfx(37, 0.2f);
+        bus().OnAudienceHappy.Raise();
+    }
+    if (powerUpType != PowerUpType::ice) bus().OnCamShake.Raise(0.1f, 0.25f);
+    Sfx(31, 0.1f);
+    bus().OnPowerUpUse.Raise(powerUpType, characterManager == GlobalVariables::playerManager.Get());
+}
+
+void PowerUps::StopPowerUpUseDelay() {
+    StopPowerUpUse(0.f);
+}
+
+void PowerUps::StopPowerUpUse(float t) {
+    if (currentUsedPowerUpType == PowerUpType::none) return;
+    CancelCall(kDelayedEnd);
+    PowerUpType type = currentUsedPowerUpType;
+    CharacterManagerSC* user = currentPowerUpUser;
+    CharacterManagerSC* opponent = user ? user->oppCharacterManagerSC : nullptr;
+    BallController* ball = Ball();
+    bool effects = HasBus();
+
+    switch (type) {
+        case PowerUpType::cola:
+            if (user) {
+                user->colaSpeed = false;
+                user->speed = Config::speed;
+            }
+            if (effects) {
+                bus().OnParticleTrailEnd.Raise(ParticleEffects::ColaPowerUpTrail);
+                Show(ParticleEffects::PowerUpSpawn, At(TrailHolder(user)));
+                Sfx(38, 0.f);
+            }
+            break;
+        case PowerUpType::ice:
+            if (opponent) opponent->FreezeDone();
+            if (effects) {
+                bus().OnParticleEnd.Raise(ParticleEffects::iceBox);
+                Show(ParticleEffects::icePowerUpEnd, At(TrailHolder(opponent)));
+                Sfx(26, 0.f);
+            }
+            break;
+        case PowerUpType::fireBall:
+            if (ball) ball->fireBall = false;
+            if (effects) {
+                bus().OnParticleTrailEnd.Raise(ParticleEffects::fireBallPowerUpTrail);
+                Show(ParticleEffects::PowerUpSpawn, At(BallSeen()));
+                Sfx(38, 0.f);
+            }
+            break;
+        case PowerUpType::lighting:
+            if (ball) ball->lightingBall = false;
+            if (effects) bus().OnParticleTrailEnd.Raise(ParticleEffects::lightingPowerUpTrail);
+            break;
+        case PowerUpType::rocket:
+            if (rocketLaunchController) rocketLaunchController->Object().SetActive(false);
+            if (effects) {
+                Show(ParticleEffects::PowerUpSpawn,
+                     rocketLaunchController ? rocketLaunchController->GetTransform().Position()
+                                            : Position());
+                Sfx(38, 0.f);
+            }
+            break;
+        case PowerUpType::goldenBall:
+            if (ball) ball->goldenBall = false;
+            if (effects) {
+                bus().OnParticleTrailEnd.Raise(ParticleEffects::goldenBallPowerUpTrail);
+                Show(ParticleEffects::PowerUpSpawn, At(BallSeen()));
+                Sfx(38, 0.f);
+            }
+            break;
+        case PowerUpType::none:
+            break;
+    }
+
+    currentPowerUpUser = nullptr;
+    currentUsedPowerUpType = PowerUpType::none;
+    _time = t;
+    if (effects) bus().OnStopPowerUpStopped.Raise();
+}
+
+void PowerUps::LightingStrike(Transform* t) {
+    if (!HasBus()) return;
+    Show(ParticleEffects::lightingPowerUpStrike, At(t));
+    Trail(ParticleEffects::lightingPowerUpTrailPlayer, t);
+    Sfx(29, 0.f);
+    Sfx(30, 0.f);
+    Sfx(37, 0.1f);
+    bus().OnAudienceHappy.Raise();
+    bus().OnCamShake.Raise(0.5f, 0.5f);
+}
+
+void PowerUps::Explode(Transform* t) {
+    if (rocketLaunchController) rocketLaunchController->Object().SetActive(false);
+    if (HasBus()) {
+        Show(ParticleEffects::rocketPowerUpExplosion, At(t));
+        Trail(ParticleEffects::rocketPowerUpTrail, t);
+        Sfx(21, 0.1f);
+        Sfx(33, 0.f);
+        Sfx(34, 0.2f);
+        Sfx(35, 0.6f);
+        Sfx(37, 0.1f);
+        bus().OnAudienceHappy.Raise();
+        bus().OnCamShake.Raise(0.8f, 0.75f);
+    }
+    // The next power-up comes 3 s after the blast rather than 1.5 s.
+    StopPowerUpUse(-Config::powerUpSpawnTime);
+}
+
+}  // namespace hr

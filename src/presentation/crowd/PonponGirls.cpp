@@ -1,0 +1,53 @@
+#include "presentation/crowd/PonponGirls.h"
+
+#include "foundation/EventManagerController.h"
+#include "foundation/GlobalVariables.h"
+#include "platform/animation/AnimationIK.h"
+#include "platform/render/Camera.h"
+
+namespace hr {
+
+namespace {
+bool HasBus() {
+    return EventManagerController::_instance.Get() != nullptr;
+}
+}  // namespace
+
+void PonponGirls::OnCreate() {
+    Hide();
+}
+
+void PonponGirls::OnActivate() {
+    if (!HasBus()) return;
+    bus().OnSceneChange.Subscribe(this, &PonponGirls::Hide);
+    bus().OnEndMatchCelebrations.Subscribe(this, &PonponGirls::Show);
+}
+
+void PonponGirls::OnDeactivate() {
+    if (!HasBus()) return;
+    bus().OnSceneChange.Unsubscribe(this, &PonponGirls::Hide);
+    bus().OnEndMatchCelebrations.Unsubscribe(this, &PonponGirls::Show);
+}
+
+void PonponGirls::Setup() {
+    Hide();
+    if (!GlobalVariables::npcManager) return;
+    platform::Camera* camera = platform::Camera::Main(GetScene());
+    platform::Transform* look = camera ? &camera->GetTransform() : nullptr;
+    for (platform::LookAtIK* ik : fullBodyIKs)
+        if (ik) ik->target = look;
+}
+
+void PonponGirls::Hide() {
+    if (ponponGirls) ponponGirls->SetActive(false);
+}
+
+void PonponGirls::Show() {
+    if (ponponGirls) ponponGirls->SetActive(true);
+}
+
+void PonponGirlsController::OnFirstFrame() {
+    if (auto* g = GetScene().Find<PonponGirls>(true)) g->Setup();
+}
+
+}  // namespace hr

@@ -1,0 +1,14 @@
+#include "presentation/crowd/RotateMe.h"
+
+#include "platform/core/Time.h"
+
+namespace hr {
+
+void RotateMe::OnFrame() {
+    platform::Transform& t = GetTransform();
+    // Multiplied on the right: the turn is about the object's own axes.
+    t.SetLocalRotation(glm::normalize(
+        t.LocalRotation() * platform::EulerDegrees(rotateSpeeds * GetTime().DeltaTime())));
+}
+
+}  // namespace hr

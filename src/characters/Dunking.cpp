@@ -14,10 +14,6 @@ BallController* Ball() {
     return GlobalVariables::ballController.Get();
 }
 
-bool HasBus() {
-    return EventManagerController::_instance.Get() != nullptr;
-}
-
 // Parents t to holder at its origin, keeping nothing of where it was.
 void AttachAtZero(platform::Transform& t, platform::Transform* holder) {
     if (!holder) return;

@@ -17,10 +17,6 @@ BallController* Ball() {
 platform::SceneObject* HeldBall() {
     return GlobalVariables::holdingBall.Get();
 }
-
-bool HasBus() {
-    return EventManagerController::_instance.Get() != nullptr;
-}
 }  // namespace
 
 void CharacterManagerSC::GrabBall() {

@@ -11,12 +11,6 @@ namespace hr {
 
 using platform::Vec3;
 
-namespace {
-bool HasBus() {
-    return EventManagerController::_instance.Get() != nullptr;
-}
-}  // namespace
-
 void CharacterManagerSC::SetSantraValues() {
     if (colider) colider->SetTrigger(true);
     santra = true;

@@ -16,10 +16,6 @@ BallController* Ball() {
     return GlobalVariables::ballController.Get();
 }
 
-bool HasBus() {
-    return EventManagerController::_instance.Get() != nullptr;
-}
-
 float Draw(Config::pair range) {
     return platform::Random::Range(range.x, range.y);
 }

@@ -11,10 +11,6 @@ namespace hr {
 using platform::Vec3;
 
 namespace {
-bool HasBus() {
-    return EventManagerController::_instance.Get() != nullptr;
-}
-
 float Draw(Config::pair range) {
     return platform::Random::Range(range.x, range.y);
 }

@@ -92,6 +92,11 @@ public:
 };
 
 // The live bus. Only call while one exists.
+// Whether a bus exists: small scenes and tests may run without one.
+inline bool HasBus() {
+    return EventManagerController::_instance.Get() != nullptr;
+}
+
 inline EventManagerController& bus() {
     return *EventManagerController::_instance;
 }

@@ -14,10 +14,6 @@ using platform::Vec3;
 namespace {
 constexpr const char* kDelayedEnd = "StopPowerUpUseDelay";
 
-bool HasBus() {
-    return EventManagerController::_instance.Get() != nullptr;
-}
-
 void Sfx(int id, float delay) {
     bus().OnPlaySFX.Raise(id, delay);
 }

@@ -18,10 +18,6 @@ using platform::Transform;
 using platform::Vec3;
 
 namespace {
-bool HasBus() {
-    return EventManagerController::_instance.Get() != nullptr;
-}
-
 bool FarFrom(const Transform& point, const CharacterManagerSC* c) {
     if (!c) return true;
     return Utilities::CalculateDistance2D(point.Position(), c->GetTransform().Position()) >=

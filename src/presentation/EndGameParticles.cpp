@@ -6,12 +6,6 @@
 
 namespace hr {
 
-namespace {
-bool HasBus() {
-    return EventManagerController::_instance.Get() != nullptr;
-}
-}  // namespace
-
 void EndGameParticles::OnCreate() {
     HideAll();
 }

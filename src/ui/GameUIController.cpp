@@ -22,10 +22,6 @@ namespace hr {
 using platform::SceneObject;
 
 namespace {
-bool HasBus() {
-    return EventManagerController::_instance.Get() != nullptr;
-}
-
 void Sfx(int id) {
     if (HasBus()) bus().OnPlaySFX.Raise(id, 0.f);
 }

@@ -14,12 +14,6 @@
 
 namespace hr {
 
-namespace {
-bool HasBus() {
-    return EventManagerController::_instance.Get() != nullptr;
-}
-}  // namespace
-
 void Audiences::OnCreate() {
     RegisterCall("Idle", [this] { Idle(); });
     audiences.clear();

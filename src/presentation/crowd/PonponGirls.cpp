@@ -7,12 +7,6 @@
 
 namespace hr {
 
-namespace {
-bool HasBus() {
-    return EventManagerController::_instance.Get() != nullptr;
-}
-}  // namespace
-
 void PonponGirls::OnCreate() {
     Hide();
 }

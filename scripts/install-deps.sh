@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake pkg-config clang-format
+    build-essential cmake pkg-config clang-format python3
     libsdl2-dev libepoxy-dev libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri
     libbullet-dev librecast-dev libopenal-dev libenet-dev
     nlohmann-json3-dev libglm-dev libstb-dev fonts-dejavu-core

@@ -3,6 +3,7 @@
 #include "app/Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/Window.h"
+#include "flow/SetupSceneController.h"
 #include "foundation/Config.h"
 #include "game/GameTypes.h"
 #include "platform/assets/AssetCheck.h"
@@ -43,6 +44,8 @@ int main(int argc, char** argv) {
     engine.GetTime().targetFrameRate = 60;
     engine.GetTime().SetTimeScale(Config::timeScale);
     // The game starts at the splash; --scene goes straight to one scene.
+    // Straight into a later scene, the launch settings the set-up scene writes still apply.
+    if (!opts.scene.empty()) SetupSceneController::ApplyLaunchSettings(engine.Settings());
     platform::Scenes::Load(engine, opts.scene.empty() ? "Splash" : opts.scene);
 
     // Only the window plays sound: the other runs go on simulated time, faster than anyone hears.

@@ -8,7 +8,12 @@
 namespace hr {
 
 void SetupSceneController::OnCreate() {
-    if (auto* s = GetEngine().Settings()) {
+    ApplyLaunchSettings(GetEngine().Settings());
+    StartRoutine(LoadAsync(1.f, "Practice"));
+}
+
+void SetupSceneController::ApplyLaunchSettings(platform::SettingsStore* s) {
+    if (s) {
         GlobalVariables::playerCharacterInd =
             s->HasKey(Config::PP_selectedPlayerInd) ? s->GetInt(Config::PP_selectedPlayerInd) : 0;
         if (!s->HasKey(Config::PP_Audio)) s->SetInt(Config::PP_Audio, 1);
@@ -23,7 +28,6 @@ void SetupSceneController::OnCreate() {
         GlobalVariables::playerCharacterInd = 0;
         GlobalVariables::diffucultyInd = Config::npc_firstInstallDiffucultyIndex;
     }
-    StartRoutine(LoadAsync(1.f, "Practice"));
 }
 
 platform::Routine SetupSceneController::LoadAsync(float delay, std::string sceneName) {

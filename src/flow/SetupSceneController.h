@@ -6,7 +6,8 @@
 
 namespace hr::platform {
 class SceneLoad;
-}
+class SettingsStore;
+}  // namespace hr::platform
 
 namespace hr {
 
@@ -16,6 +17,9 @@ public:
     std::shared_ptr<platform::SceneLoad> asy;
 
     void OnCreate() override;
+    // The launch state from the settings, writing the first-launch defaults where none are
+    // stored; also for a run that starts straight in a later scene.
+    static void ApplyLaunchSettings(platform::SettingsStore* s);
     platform::Routine LoadAsync(float delay, std::string sceneName);
     void GoToScene();
 };

@@ -22,6 +22,10 @@ protected:
     static constexpr int kWidth = 270, kHeight = 480;
 
     void SetUp() override {
+        // The software driver draws on this thread and keeps no shader cache: no driver thread
+        // is left for the leak checker to stop at exit, which it does not always survive.
+        setenv("LP_NUM_THREADS", "0", 1);
+        setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
         std::string error;
         context = platform::OffscreenContext::Create(platform::GlApi::Core33, &error);
         ASSERT_NE(context, nullptr) << error;

@@ -145,6 +145,8 @@ TEST_F(Render, ACameraFilmsIntoATextureARawImageShows) {
 }
 
 TEST(RenderGles, ShadersBuildAndDrawOnGles3) {
+    setenv("LP_NUM_THREADS", "0", 1);  // as the fixture does
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
     std::string error;
     auto context = OffscreenContext::Create(GlApi::Gles30, &error);
     ASSERT_NE(context, nullptr) << error;

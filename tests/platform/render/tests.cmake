@@ -12,5 +12,5 @@ target_compile_definitions(render_level_tests PRIVATE HR_SOURCE_ASSETS="${HR_SOU
 foreach(t render_tests render_level_tests)
     target_include_directories(${t} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tests/platform)
     gtest_discover_tests(${t} DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "ALSOFT_DRIVERS=null;LP_NUM_THREADS=4")
+        PROPERTIES ENVIRONMENT "ALSOFT_DRIVERS=null")
 endforeach()

@@ -1,4 +1,5 @@
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 
 #include "foundation/EventManagerController.h"
 #include "platform/core/DebugLog.h"
@@ -42,7 +43,7 @@ void BM_FrameThousandObjects(benchmark::State& state) {
     platform::Engine engine;
     engine.GetTime().SetTimeScale(1.3f);
     for (int i = 0; i < 1000; ++i) {
-        auto& o = engine.GetScene().CreateObject("o" + std::to_string(i));
+        auto& o = engine.GetScene().CreateObject(fmt::format("o{}", i));
         o.AddComponent<Busy>();
         o.AddComponent<Mover>();
         o.AddComponent<Idle>();

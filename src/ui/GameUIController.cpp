@@ -173,8 +173,9 @@ void GameUIController::GamePlayUI() {
     DisableUIElements(gameplayUIElements);
     StartRoutine(ShowUIElements(gameplayUIElements, Config::matchStartTime * 0.5f, 0.2f));
     if (joystick) joystick->SetActive(true);
-    if (playerScoreText) playerScoreText->text = "0";
-    if (oppScoreText) oppScoreText->text = "0";
+    // From a number, not a literal: GCC 12 warns falsely on assigning the literal here.
+    if (playerScoreText) playerScoreText->text = std::to_string(0);
+    if (oppScoreText) oppScoreText->text = std::to_string(0);
     ResetSlamDunkBar();
     if (pointTextController) pointTextController->Object().SetActive(false);
 }

@@ -1,5 +1,6 @@
 #include "platform/animation/AnimationLibrary.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -34,7 +35,7 @@ std::string Join(const std::string& path, std::string_view key) {
 }
 
 std::string At(const std::string& path, size_t i) {
-    return path + "[" + std::to_string(i) + "]";
+    return path + fmt::format("[{}]", i);
 }
 
 std::string Quoted(std::string_view s) {

@@ -1,5 +1,6 @@
 #include "platform/assets/PlatformTypes.h"
 
+#include <fmt/format.h>
 #include <map>
 
 #include "platform/animation/AnimationIK.h"
@@ -39,7 +40,7 @@ void ReadConstraints(RigidBody& rb, const Json& j, DecodeContext& c) {
     if (!j.is_array()) c.Fail("expected a list of freezes, got " + JsonKind(j));
     uint32_t bits = 0;
     for (size_t i = 0; i < j.size(); ++i) {
-        DecodeContext::Scope s(c, "[" + std::to_string(i) + "]");
+        DecodeContext::Scope s(c, fmt::format("[{}]", i));
         std::string name;
         Decode(j[i], name, c);
         auto it = std::find_if(std::begin(names), std::end(names),

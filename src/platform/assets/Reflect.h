@@ -2,6 +2,7 @@
 // Field bindings: how JSON values from templates, scenes and data assets become C++ fields.
 // A type's fields are registered once by name; decoding checks every value and reports the
 // file and field path of anything it cannot use.
+#include <fmt/format.h>
 #include <algorithm>
 #include <array>
 #include <functional>
@@ -181,7 +182,7 @@ struct Codec<std::vector<T>> {
         out.clear();
         out.resize(j.size());  // sized once: deferred references point into it
         for (size_t i = 0; i < j.size(); ++i) {
-            DecodeContext::Scope s(c, "[" + std::to_string(i) + "]");
+            DecodeContext::Scope s(c, fmt::format("[{}]", i));
             Codec<T>::Decode(j[i], out[i], c);
         }
     }
@@ -193,7 +194,7 @@ struct Codec<std::array<T, N>> {
         if (!j.is_array() || j.size() != N)
             c.Fail("expected a list of " + std::to_string(N) + ", got " + JsonKind(j));
         for (size_t i = 0; i < N; ++i) {
-            DecodeContext::Scope s(c, "[" + std::to_string(i) + "]");
+            DecodeContext::Scope s(c, fmt::format("[{}]", i));
             Codec<T>::Decode(j[i], out[i], c);
         }
     }

@@ -1,5 +1,7 @@
 #include "platform/assets/Template.h"
 
+#include <fmt/format.h>
+
 #include "platform/assets/Resources.h"
 #include "platform/core/AssetFile.h"
 #include "platform/core/Engine.h"
@@ -60,7 +62,7 @@ ObjectNode ParseObjectNode(const Json& j, const std::string& file, const std::st
         } else if (key == "components") {
             if (!value.is_array()) ctx.Fail("expected a list, got " + JsonKind(value));
             for (size_t i = 0; i < value.size(); ++i) {
-                DecodeContext::Scope ci(ctx, "[" + std::to_string(i) + "]");
+                DecodeContext::Scope ci(ctx, fmt::format("[{}]", i));
                 const Json& cj = value[i];
                 if (!cj.is_object() || !cj.contains("type"))
                     ctx.Fail("a component needs a \"type\"");
@@ -74,14 +76,14 @@ ObjectNode ParseObjectNode(const Json& j, const std::string& file, const std::st
                 cn.type = t;
                 cn.fields = cj;
                 cn.fields.erase("type");
-                cn.path = Join(Join(path, "components"), "[" + std::to_string(i) + "]");
+                cn.path = Join(Join(path, "components"), fmt::format("[{}]", i));
                 node.components.push_back(std::move(cn));
             }
         } else if (key == "children") {
             if (!value.is_array()) ctx.Fail("expected a list, got " + JsonKind(value));
             for (size_t i = 0; i < value.size(); ++i)
                 node.children.push_back(ParseObjectNode(
-                    value[i], file, Join(Join(path, "children"), "[" + std::to_string(i) + "]")));
+                    value[i], file, Join(Join(path, "children"), fmt::format("[{}]", i))));
         } else {
             ctx.Fail("unknown field");
         }

@@ -404,7 +404,7 @@ Recipe ReadRecipe(std::string_view text, Ctx& c) {
     if (layers.empty() || layers.size() > 32)
         c.Fail(fmt::format("expected 1 to 32 layers, got {}", layers.size()));
     for (size_t i = 0; i < layers.size(); ++i) {
-        Ctx::Scope si(c, "[" + std::to_string(i) + "]");
+        Ctx::Scope si(c, fmt::format("[{}]", i));
         r.layers.push_back(ReadLayer(layers[i], c, r, i));
     }
     return r;

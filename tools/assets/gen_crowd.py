@@ -4,8 +4,8 @@
 Everything is computed from the constants below, so a run always gives the same files:
   templates/Crowd.json        spectators on the stands, seat rows, cheerleaders, spinners
   templates/CrowdPlace.json   one spectator's place: the pattern the crowd sorter copies
-  data/animation/skeletons/Spectator.json, clips/Spectator*.json, clips/Cheerleader*.json,
-  controllers/Spectator.json, controllers/Cheerleader.json
+  data/animation/skeletons/Fan.json, clips/Fan*.json, clips/Cheerleader*.json,
+  controllers/Fan.json, controllers/Cheerleader.json
 
   tools/assets/gen_crowd.py            write into assets/
   tools/assets/gen_crowd.py --check    exit 1 if a file differs from what would be written
@@ -308,7 +308,7 @@ def clip(name, length, pose_at):
         ts, vs = simplify(times, [p.rot[short] for p in poses], 0.3)
         track["rotation"] = [[round(t, 4)] + [r2(c) for c in v] for t, v in zip(ts, vs)]
         tracks.append(track)
-    return {"name": name, "length": length, "loop": True, "skeleton": "Spectator", "bones": tracks}
+    return {"name": name, "length": length, "loop": True, "skeleton": "Fan", "bones": tracks}
 
 
 def cond(parameter, mode, threshold=None):
@@ -331,11 +331,11 @@ def pick(index, count):
 def spectator_clips():
     out = []
     for i, (name, length, fn) in enumerate(IDLES):
-        out.append(clip("SpectatorIdle%d" % i, length, idle_pose(fn, False)))
-        out.append(clip("SpectatorSitIdle%d" % i, length, idle_pose(fn, True)))
+        out.append(clip("FanIdle%d" % i, length, idle_pose(fn, False)))
+        out.append(clip("FanSitIdle%d" % i, length, idle_pose(fn, True)))
     for i, (name, length, fn) in enumerate(CHEERS):
-        out.append(clip("SpectatorCheer%d" % i, length, cheer_pose(fn, False, i)))
-        out.append(clip("SpectatorSitCheer%d" % i, length, cheer_pose(fn, True, i)))
+        out.append(clip("FanCheer%d" % i, length, cheer_pose(fn, False, i)))
+        out.append(clip("FanSitCheer%d" % i, length, cheer_pose(fn, True, i)))
     return out
 
 
@@ -347,14 +347,14 @@ def spectator_controller():
         for sit in (False, True):
             prefix = ("Sit" if sit else "") + kind
             for i in range(count):
-                states.append({"name": "%s%d" % (prefix, i), "clip": "Spectator%s%d" % (prefix, i)})
+                states.append({"name": "%s%d" % (prefix, i), "clip": "Fan%s%d" % (prefix, i)})
                 transitions.append({
                     "from": "any", "to": "%s%d" % (prefix, i),
                     "conditions": [cond("Goal", "if" if goal else "ifNot"),
                                    cond("Sitting", "if" if sit else "ifNot")] + pick(i, count),
                     "duration": 0.25 if goal else 0.4})
     return {
-        "name": "Spectator",
+        "name": "Fan",
         "parameters": [{"name": "animID", "type": "float"}, {"name": "Goal", "type": "bool"},
                        {"name": "Sitting", "type": "bool"}],
         "defaultState": "Idle0",
@@ -445,7 +445,7 @@ def spectator_parts(look):
 
 def spectator_model(look, sitting, speed):
     return obj("Model", components=[
-        {"type": "Animator", "controller": "Spectator", "speed": round(speed, 3)},
+        {"type": "Animator", "controller": "Fan", "speed": round(speed, 3)},
         # Turned toward the ball by the crowd at set-up, toward the camera when the match ends.
         {"type": "LookAtIK", "weight": 0.6, "bonePath": HEAD, "maxAngle": 60},
         {"type": "AudienceCH", "sitting": sitting},
@@ -663,8 +663,8 @@ def outputs():
     files = {
         "templates/Crowd.json": crowd(),
         "templates/CrowdPlace.json": crowd_place(),
-        "data/animation/skeletons/Spectator.json": {"name": "Spectator", "bones": BONE_PATHS},
-        "data/animation/controllers/Spectator.json": spectator_controller(),
+        "data/animation/skeletons/Fan.json": {"name": "Fan", "bones": BONE_PATHS},
+        "data/animation/controllers/Fan.json": spectator_controller(),
         "data/animation/controllers/Cheerleader.json": cheerleader_controller(),
     }
     for c in spectator_clips() + cheerleader_clips():

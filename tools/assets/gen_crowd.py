@@ -12,14 +12,13 @@ Everything is computed from the constants below, so a run always gives the same 
   tools/assets/gen_crowd.py --assets /tmp/copy   write into another assets folder
 """
 
-import argparse
 import math
 import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from gen_animation import simplify  # noqa: E402
-from gen_templates import clean, inline, mesh, obj, scalar, stands  # noqa: E402
+from gen_templates import clean, inline, mesh, obj, scalar, stands, write_assets  # noqa: E402
 
 # ---------------------------------------------------------------------------------------------
 # A small generator of our own, so the crowd does not change with the Python version.
@@ -673,27 +672,7 @@ def outputs():
 
 
 def main():
-    here = pathlib.Path(__file__).resolve().parent
-    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("--assets", type=pathlib.Path, default=here.parent.parent / "assets",
-                    help="assets folder to write into (default: the repository's)")
-    ap.add_argument("--check", action="store_true",
-                    help="write nothing; exit 1 if any file is missing or differs")
-    args = ap.parse_args()
-    stale = []
-    for rel, text in sorted(outputs().items()):
-        target = args.assets / rel
-        current = target.read_text() if target.exists() else None
-        if current == text:
-            continue
-        stale.append(rel)
-        if not args.check:
-            target.parent.mkdir(parents=True, exist_ok=True)
-            target.write_text(text)
-    for rel in stale:
-        print(("differs: " if args.check else "wrote: ") + rel)
-    return 1 if args.check and stale else 0
-
+    return write_assets(outputs(), __doc__.splitlines()[0])
 
 if __name__ == "__main__":
     sys.exit(main())

@@ -6,13 +6,12 @@ rocket's two speed curves.
   tools/assets/gen_powerups.py --check    exit 1 if a file differs from what would be written
   tools/assets/gen_powerups.py --assets /tmp/copy   write into another assets folder
 """
-import argparse
 import math
 import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from gen_templates import clean, dump, emitter, fade, mesh, obj, sphere_collider  # noqa: E402
+from gen_templates import clean, dump, emitter, fade, mesh, obj, sphere_collider, write_assets  # noqa: E402
 
 # The pick-up floats at this height, drawn this much larger than life: the match camera is far.
 FLOAT_Y = 0.95
@@ -204,25 +203,7 @@ def outputs():
 
 
 def main():
-    here = pathlib.Path(__file__).resolve().parent
-    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("--assets", type=pathlib.Path, default=here.parent.parent / "assets")
-    ap.add_argument("--check", action="store_true",
-                    help="write nothing; exit 1 if any file is missing or differs")
-    args = ap.parse_args()
-    stale = []
-    for rel, content in sorted(outputs().items()):
-        target = args.assets / rel
-        if target.exists() and target.read_text() == content:
-            continue
-        stale.append(rel)
-        if not args.check:
-            target.parent.mkdir(parents=True, exist_ok=True)
-            target.write_text(content)
-    for rel in stale:
-        print(("differs: " if args.check else "wrote: ") + rel)
-    return 1 if args.check and stale else 0
-
+    return write_assets(outputs(), __doc__.splitlines()[0])
 
 if __name__ == "__main__":
     sys.exit(main())

@@ -1336,16 +1336,18 @@ def outputs():
     return {path: dump(clean(v)) + "\n" for path, v in files.items()}
 
 
-def main():
+def write_assets(files, description):
+    """The command line every generator shares: write the files that changed, or with --check
+    only report them (exit 1)."""
     here = pathlib.Path(__file__).resolve().parent
-    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap = argparse.ArgumentParser(description=description)
     ap.add_argument("--assets", type=pathlib.Path, default=here.parent.parent / "assets",
                     help="assets folder to write into (default: the repository's)")
     ap.add_argument("--check", action="store_true",
                     help="write nothing; exit 1 if any file is missing or differs")
     args = ap.parse_args()
     stale = []
-    for rel, text in sorted(outputs().items()):
+    for rel, text in sorted(files.items()):
         target = args.assets / rel
         current = target.read_text() if target.exists() else None
         if current == text:
@@ -1358,6 +1360,9 @@ def main():
         print(("differs: " if args.check else "wrote: ") + rel)
     return 1 if args.check and stale else 0
 
+
+def main():
+    return write_assets(outputs(), __doc__.splitlines()[0])
 
 if __name__ == "__main__":
     sys.exit(main())

@@ -4,12 +4,11 @@ the end-of-match screen, laid out for the 1080 x 1920 reference canvas (origin b
 
 Run it after changing the layout; --check fails when the written file is out of date.
 """
-import argparse
 import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from gen_templates import clean, dump, obj  # noqa: E402
+from gen_templates import clean, dump, obj, write_assets  # noqa: E402
 
 WHITE = "#ffffff"
 INK = "#1b1f3b"
@@ -290,25 +289,7 @@ def outputs():
 
 
 def main():
-    here = pathlib.Path(__file__).resolve().parent
-    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("--assets", type=pathlib.Path, default=here.parent.parent / "assets")
-    ap.add_argument("--check", action="store_true",
-                    help="write nothing; exit 1 if any file is missing or differs")
-    args = ap.parse_args()
-    stale = []
-    for rel, content in sorted(outputs().items()):
-        target = args.assets / rel
-        if target.exists() and target.read_text() == content:
-            continue
-        stale.append(rel)
-        if not args.check:
-            target.parent.mkdir(parents=True, exist_ok=True)
-            target.write_text(content)
-    for rel in stale:
-        print(("differs: " if args.check else "wrote: ") + rel)
-    return 1 if args.check and stale else 0
-
+    return write_assets(outputs(), __doc__.splitlines()[0])
 
 if __name__ == "__main__":
     sys.exit(main())

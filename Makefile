@@ -4,17 +4,23 @@ ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test test-fast bench clean format
+.PHONY: all deps configure build run test test-fast bench clean format fresh-check
 
 all: build
 
 deps:
 	@bash scripts/install-deps.sh
 
-$(BUILD)/CMakeCache.txt: | deps
+# The stamp is written only when a configure finished, so a failed or interrupted one (which
+# can leave a CMakeCache.txt but no build files) is run again by the next make.
+$(BUILD)/.configured: | deps
+	@rm -f $@
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	@touch $@
 
-build: deps $(BUILD)/CMakeCache.txt
+configure: deps $(BUILD)/.configured
+
+build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 # A window where there is a display; a headless match where there is none.
@@ -39,6 +45,10 @@ bench: deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DHR_BUILD_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build build-bench -j $(JOBS) --target hr_bench hr_physics_bench hr_nav_bench hr_anim_bench hr_match_bench hr_render_bench
 	for b in hr_bench hr_physics_bench hr_nav_bench hr_anim_bench hr_match_bench hr_render_bench; do build-bench/bench/$$b || exit 1; done
+
+# Runs `make test` and `make run` on a minimal Debian 12 built from nothing (needs root).
+fresh-check:
+	@bash scripts/fresh-check.sh
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

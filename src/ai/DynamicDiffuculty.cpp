@@ -37,21 +37,11 @@ void DynamicDiffuculty::OnFirstFrame() {
 }
 
 void DynamicDiffuculty::OnActivate() {
-    if (!EventManagerController::_instance) return;
     auto& e = bus();
-    e.OnScore.Subscribe(this, &DynamicDiffuculty::Score);
-    e.OnStealBall.Subscribe(this, &DynamicDiffuculty::StealBall);
-    e.OnCantStealBall.Subscribe(this, &DynamicDiffuculty::CantStealBall);
-    e.OnGameOver.Subscribe(this, &DynamicDiffuculty::GameOver);
-}
-
-void DynamicDiffuculty::OnDeactivate() {
-    if (!EventManagerController::_instance) return;
-    auto& e = bus();
-    e.OnScore.Unsubscribe(this, &DynamicDiffuculty::Score);
-    e.OnStealBall.Unsubscribe(this, &DynamicDiffuculty::StealBall);
-    e.OnCantStealBall.Unsubscribe(this, &DynamicDiffuculty::CantStealBall);
-    e.OnGameOver.Unsubscribe(this, &DynamicDiffuculty::GameOver);
+    subscriptions.Add(e.OnScore, this, &DynamicDiffuculty::Score);
+    subscriptions.Add(e.OnStealBall, this, &DynamicDiffuculty::StealBall);
+    subscriptions.Add(e.OnCantStealBall, this, &DynamicDiffuculty::CantStealBall);
+    subscriptions.Add(e.OnGameOver, this, &DynamicDiffuculty::GameOver);
 }
 
 void DynamicDiffuculty::GetValues() {

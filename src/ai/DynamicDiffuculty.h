@@ -22,7 +22,6 @@ public:
 
     void OnFirstFrame() override;
     void OnActivate() override;
-    void OnDeactivate() override;
 
     // Loads the level of the current index, dropping the nudges made since the last load.
     void GetValues();

@@ -78,37 +78,19 @@ void NPCController::OnFirstFrame() {
 }
 
 void NPCController::OnActivate() {
-    if (!EventManagerController::_instance) return;
     auto& e = bus();
-    e.OnLockControls.Subscribe(this, &NPCController::LockControl);
-    e.OnLockControlsDone.Subscribe(this, &NPCController::LockControlDone);
-    e.OnFreeBall.Subscribe(this, &NPCController::FreeBall);
-    e.OnBallActive.Subscribe(this, &NPCController::FreeBall);
-    e.OnBallShootTrail.Subscribe(this, &NPCController::FreeBall);
-    e.OnGrabBall.Subscribe(this, &NPCController::GrabBall);
-    e.OnTimeAboutOver.Subscribe(this, &NPCController::TimeAboutOver);
-    e.OnPowerUpSpawn.Subscribe(this, &NPCController::PowerUpSpawned);
-    e.OnPowerUpRemove.Subscribe(this, &NPCController::PowerUpRemoved);
-    e.OnPowerUpUse.Subscribe(this, &NPCController::PowerUpUse);
-    e.OnStopPowerUpStopped.Subscribe(this, &NPCController::PowerUpUseStopped);
-    e.OnRocketLaunch.Subscribe(this, &NPCController::RocketLaunch);
-}
-
-void NPCController::OnDeactivate() {
-    if (!EventManagerController::_instance) return;
-    auto& e = bus();
-    e.OnLockControls.Unsubscribe(this, &NPCController::LockControl);
-    e.OnLockControlsDone.Unsubscribe(this, &NPCController::LockControlDone);
-    e.OnFreeBall.Unsubscribe(this, &NPCController::FreeBall);
-    e.OnBallActive.Unsubscribe(this, &NPCController::FreeBall);
-    e.OnBallShootTrail.Unsubscribe(this, &NPCController::FreeBall);
-    e.OnGrabBall.Unsubscribe(this, &NPCController::GrabBall);
-    e.OnTimeAboutOver.Unsubscribe(this, &NPCController::TimeAboutOver);
-    e.OnPowerUpSpawn.Unsubscribe(this, &NPCController::PowerUpSpawned);
-    e.OnPowerUpRemove.Unsubscribe(this, &NPCController::PowerUpRemoved);
-    e.OnPowerUpUse.Unsubscribe(this, &NPCController::PowerUpUse);
-    e.OnStopPowerUpStopped.Unsubscribe(this, &NPCController::PowerUpUseStopped);
-    e.OnRocketLaunch.Unsubscribe(this, &NPCController::RocketLaunch);
+    subscriptions.Add(e.OnLockControls, this, &NPCController::LockControl);
+    subscriptions.Add(e.OnLockControlsDone, this, &NPCController::LockControlDone);
+    subscriptions.Add(e.OnFreeBall, this, &NPCController::FreeBall);
+    subscriptions.Add(e.OnBallActive, this, &NPCController::FreeBall);
+    subscriptions.Add(e.OnBallShootTrail, this, &NPCController::FreeBall);
+    subscriptions.Add(e.OnGrabBall, this, &NPCController::GrabBall);
+    subscriptions.Add(e.OnTimeAboutOver, this, &NPCController::TimeAboutOver);
+    subscriptions.Add(e.OnPowerUpSpawn, this, &NPCController::PowerUpSpawned);
+    subscriptions.Add(e.OnPowerUpRemove, this, &NPCController::PowerUpRemoved);
+    subscriptions.Add(e.OnPowerUpUse, this, &NPCController::PowerUpUse);
+    subscriptions.Add(e.OnStopPowerUpStopped, this, &NPCController::PowerUpUseStopped);
+    subscriptions.Add(e.OnRocketLaunch, this, &NPCController::RocketLaunch);
 }
 
 void NPCController::OnPhysicsStep() {

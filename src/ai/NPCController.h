@@ -56,7 +56,6 @@ public:
     void OnCreate() override;
     void OnFirstFrame() override;
     void OnActivate() override;
-    void OnDeactivate() override;
     void OnPhysicsStep() override;  // the decision loop
 
     void SetAgent();

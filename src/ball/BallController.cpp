@@ -22,10 +22,6 @@ constexpr float kUpdateInterval = 0.02f;
 constexpr float kFlightSpeed = 20.f;  // m/s toward the current flight target
 constexpr float kSpinImpulse = 1.5f;
 
-EventManagerController* Bus() {
-    return EventManagerController::_instance.Get();
-}
-
 void ShowTheBall(platform::SceneObject* root) {
     if (!root) return;
     if (auto* looks = root->FindInChildren<BasketballMeshController>(true)) looks->SetTheBall();
@@ -70,11 +66,9 @@ void BallController::Deactivate(float deactivateTime, Vec3 ballActivatePosition)
     if (rgBody) rgBody->SetConstraints(platform::kFreezeAll);
     CancelCall("ActivateBall");
     CallLater("ActivateBall", deactivateTime);
-    if (!justStarted)
-        if (auto* b = Bus()) b->OnBallDeactive.Raise();
+    if (!justStarted) bus().OnBallDeactive.Raise();
     justStarted = true;
-    if (!pasif)
-        if (auto* b = Bus()) b->OnLockControls.Raise(nullptr);
+    if (!pasif) bus().OnLockControls.Raise(nullptr);
 }
 
 void BallController::ActivateBall() {
@@ -94,8 +88,8 @@ void BallController::ActivateBall() {
     }
     GetTransform().SetPosition(activatePosition);
     HoopController::LevelRims(GetScene());  // a dunk left its rim bent until now
-    if (auto* b = Bus()) b->OnBallActive.Raise();
-    GlobalVariables::timeOut = false;
+    bus().OnBallActive.Raise();
+    GlobalVariables::SetTimeOut(false);
     if (pasif) return;
     if (CharacterManagerSC* p = GlobalVariables::playerManager.Get()) p->Unlock();
     if (CharacterManagerSC* n = GlobalVariables::npcManager.Get()) n->Unlock();
@@ -121,7 +115,7 @@ void BallController::Dunk() {
     throwed = false;
     hitToGround = false;
     Interactable(false);
-    if (auto* b = Bus()) b->OnLockControls.Raise(nullptr);
+    bus().OnLockControls.Raise(nullptr);
 }
 
 void BallController::DunkReleaseBall(Vec3 pos) {
@@ -144,7 +138,7 @@ void BallController::FreeBall() {
     GetTransform().SetParent(nullptr, true);
     Interactable(true);
     if (rgBody) rgBody->SetConstraints(platform::kFreezeNone);
-    if (auto* b = Bus()) b->OnFreeBall.Raise();
+    bus().OnFreeBall.Raise();
 }
 
 void BallController::ForceMe(Vec3 direction, float forceValue) {
@@ -240,7 +234,7 @@ void BallController::ForceToPhysics() {
         rgBody->SetVelocity(velocity);
     }
     forced = true;
-    if (auto* b = Bus()) b->OnBallShootTrailEnd.Raise();
+    bus().OnBallShootTrailEnd.Raise();
 }
 
 void BallController::OnContact(const platform::Contact& contact) {
@@ -254,27 +248,27 @@ void BallController::OnContact(const platform::Contact& contact) {
         !stopsFlight)
         return;
 
-    EventManagerController* b = Bus();
+    EventBus& b = bus();
     Vec3 at = contact.points.empty() ? GetTransform().Position() : contact.points.front().point;
 
     // The client peer's trail ends on the first contact after the shot message set forced.
     if (pasif && forced) {
-        if (b) b->OnBallShootTrailEnd.Raise();
+        b.OnBallShootTrailEnd.Raise();
         forced = false;
     }
     if (ground) {
         Vec3 pos = GetTransform().Position();
-        if (b) b->OnBallHitToGround.Raise(Vec3(pos.x, 0.f, pos.z));
+        b.OnBallHitToGround.Raise(Vec3(pos.x, 0.f, pos.z));
         ballInAir = false;
         hitToGround = true;
     }
-    if (backBoard && b) b->OnBallHitToBackBoard.Raise(at);
+    if (backBoard) b.OnBallHitToBackBoard.Raise(at);
     if (hoop && canPlayHoopSound) {
-        if (b) b->OnBallHitToHoop.Raise(at);
+        b.OnBallHitToHoop.Raise(at);
         canPlayHoopSound = false;
     }
     if (net && canPlayNetSound) {
-        if (b) b->OnBallHitToNet.Raise();
+        b.OnBallHitToNet.Raise();
         canPlayNetSound = false;
         ballInAir = false;
     }

@@ -48,15 +48,9 @@ void CharacterManagerSC::OnCreate() {
 }
 
 void CharacterManagerSC::OnActivate() {
-    if (!EventManagerController::_instance) return;
-    bus().OnDunkingActiveDeactive.Subscribe(this, &CharacterManagerSC::DunkingActiveDeactive);
-    bus().OnGameOver.Subscribe(this, &CharacterManagerSC::GameOver);
-}
-
-void CharacterManagerSC::OnDeactivate() {
-    if (!EventManagerController::_instance) return;
-    bus().OnDunkingActiveDeactive.Unsubscribe(this, &CharacterManagerSC::DunkingActiveDeactive);
-    bus().OnGameOver.Unsubscribe(this, &CharacterManagerSC::GameOver);
+    subscriptions.Add(bus().OnDunkingActiveDeactive, this,
+                      &CharacterManagerSC::DunkingActiveDeactive);
+    subscriptions.Add(bus().OnGameOver, this, &CharacterManagerSC::GameOver);
 }
 
 void CharacterManagerSC::Setup(bool _player) {
@@ -115,7 +109,7 @@ void CharacterManagerSC::Unlock() {
     if (fall || shootingStart || dunking || santra || corner || freeze || lighting || explode)
         return;
     if (BallIsDeactive() || GameIsOver()) return;
-    if (EventManagerController::_instance) bus().OnLockControlsDone.Raise(this);
+    bus().OnLockControlsDone.Raise(this);
 }
 
 void CharacterManagerSC::OnFrame() {
@@ -319,16 +313,15 @@ void CharacterManagerSC::ResetAnimator() {
 }
 
 void CharacterManagerSC::FootStep() {
-    if (EventManagerController::_instance) bus().OnFootStep.Raise();
+    bus().OnFootStep.Raise();
 }
 
 void CharacterManagerSC::Squeaky() {
-    if (EventManagerController::_instance) bus().OnSqueaky.Raise();
+    bus().OnSqueaky.Raise();
 }
 
 void CharacterManagerSC::PlayerHitGround() {
-    if (EventManagerController::_instance && particleTrailHolder)
-        bus().OnPlayerHitToGround.Raise(particleTrailHolder->Position());
+    if (particleTrailHolder) bus().OnPlayerHitToGround.Raise(particleTrailHolder->Position());
 }
 
 bool CharacterManagerSC::IHaveBall() const {

@@ -119,7 +119,6 @@ public:
 
     void OnCreate() override;
     void OnActivate() override;
-    void OnDeactivate() override;
     void OnFrame() override;
 
     // Set-up, once per match.

@@ -53,7 +53,7 @@ void CharacterManagerSC::DunkStart() {
         AttachAtZero(ball->GetTransform(), dunkBallHolder);
         ball->Dunk();
     }
-    if (HasBus()) bus().OnLockControls.Raise(this);
+    bus().OnLockControls.Raise(this);
 }
 
 void CharacterManagerSC::DunkStartE() {
@@ -70,10 +70,9 @@ void CharacterManagerSC::DunkStartRPC() {
     SetMovementAnimator(0.f);
     ReleaseBallE();
     if (animator) animator->SetTrigger(Config::animatorDunk);
-    if (HasBus())
-        if (BallController* ball = Ball())
-            bus().OnDunkStart.Raise(&ball->GetTransform(), player, Mover().Position().x >= 0.f);
-    GlobalVariables::timeOut = true;
+    if (BallController* ball = Ball())
+        bus().OnDunkStart.Raise(&ball->GetTransform(), player, Mover().Position().x >= 0.f);
+    GlobalVariables::SetTimeOut(true);
 }
 
 void CharacterManagerSC::DunkReleaseBall_M() {
@@ -89,7 +88,6 @@ void CharacterManagerSC::DunkReleaseBall_M() {
 void CharacterManagerSC::DunkReleaseBallE() {
     DeactivateHoldingBall();
     if (myHoopController) myHoopController->TiltRim();
-    if (!HasBus()) return;
     Vec3 score = myHoopController && myHoopController->trigger
                      ? myHoopController->trigger->Position()
                      : Mover().Position();
@@ -100,7 +98,7 @@ void CharacterManagerSC::DunkReleaseBallE() {
 void CharacterManagerSC::DunkToGroundE() {
     dunkToGround = true;
     if (myHoopController) myHoopController->TiltRim();
-    if (HasBus()) bus().OnDunktoGround.Raise(player);
+    bus().OnDunktoGround.Raise(player);
 }
 
 void CharacterManagerSC::DunkDone() {
@@ -111,7 +109,7 @@ void CharacterManagerSC::DunkDone() {
         // it the rim is level and the pause ends.
         if (BallController* ball = Ball()) ball->ballIsDeactive = false;
         HoopController::LevelRims(GetScene());
-        GlobalVariables::timeOut = false;
+        GlobalVariables::SetTimeOut(false);
     } else {
         SantraDunk();
     }
@@ -124,7 +122,7 @@ void CharacterManagerSC::DunkDoneE() {
 
 void CharacterManagerSC::DunkDoneRPC() {
     dunking = false;
-    if (HasBus()) bus().OnDunkDone.Raise();
+    bus().OnDunkDone.Raise();
     // The online client peer starts its restart here; the deciding side did it in DunkDone.
     if (networkPlayer && !isServer) {
         santra = true;

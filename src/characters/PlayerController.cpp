@@ -23,15 +23,8 @@ void PlayerController::OnFirstFrame() {
 }
 
 void PlayerController::OnActivate() {
-    if (!EventManagerController::_instance) return;
-    bus().OnLockControls.Subscribe(this, &PlayerController::LockControl);
-    bus().OnLockControlsDone.Subscribe(this, &PlayerController::LockControlDone);
-}
-
-void PlayerController::OnDeactivate() {
-    if (!EventManagerController::_instance) return;
-    bus().OnLockControls.Unsubscribe(this, &PlayerController::LockControl);
-    bus().OnLockControlsDone.Unsubscribe(this, &PlayerController::LockControlDone);
+    subscriptions.Add(bus().OnLockControls, this, &PlayerController::LockControl);
+    subscriptions.Add(bus().OnLockControlsDone, this, &PlayerController::LockControlDone);
 }
 
 void PlayerController::LockControl(CharacterManagerSC* characterManager) {

@@ -19,7 +19,6 @@ public:
     void OnCreate() override;
     void OnFirstFrame() override;
     void OnActivate() override;
-    void OnDeactivate() override;
     // The shot request: a release of the primary touch in this frame.
     void OnFrame() override;
     // The run and turn, from the stick.

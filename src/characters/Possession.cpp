@@ -41,7 +41,7 @@ void CharacterManagerSC::GrabBallRPC() {
     if (animator) animator->SetFloat(Config::animatorBall, 1.f);
     if (ballBounceAnimator) ballBounceAnimator->SetBool(Config::animatorHasBall, true);
     if (BallController* ball = Ball()) ball->owner = this;
-    if (HasBus()) bus().OnGrabBall.Raise(player);
+    bus().OnGrabBall.Raise(player);
 }
 
 bool CharacterManagerSC::CantGrabTheBall() const {
@@ -117,7 +117,7 @@ void CharacterManagerSC::StealBallE() {
 void CharacterManagerSC::StealBallRPC() {
     DeactivateHoldingBall();
     SetMovementAnimator(0.f);
-    if (HasBus()) bus().OnStealBall.Raise(player);
+    bus().OnStealBall.Raise(player);
     // The master client's holder plays the loss from its own LooseBall.
     bool master = networkPlayer && isServer;
     if (!master && oppCharacterManagerSC) oppCharacterManagerSC->LooseBallE();
@@ -135,7 +135,7 @@ void CharacterManagerSC::CantStealBallE() {
 void CharacterManagerSC::CantStealBallRPC() {
     SetMovementAnimator(0.f);
     if (animator) animator->SetTrigger(Config::animatorCantStealBall);
-    if (HasBus()) bus().OnCantStealBall.Raise(player);
+    bus().OnCantStealBall.Raise(player);
 }
 
 void CharacterManagerSC::LooseBall() {
@@ -153,7 +153,7 @@ void CharacterManagerSC::LooseBallE() {
 void CharacterManagerSC::Fall(float direction) {
     fall = true;
     fallPosition = Mover().Position() + Mover().Forward() * direction;
-    if (HasBus()) bus().OnLockControls.Raise(this);
+    bus().OnLockControls.Raise(this);
 }
 
 void CharacterManagerSC::FreeBall() {

@@ -17,7 +17,7 @@ void CharacterManagerSC::SetSantraValues() {
     santraOpponentCornerWait = false;
     point = 5;
     if (oppCharacterManagerSC) oppCharacterManagerSC->Corner();
-    if (HasBus()) bus().OnLockControls.Raise(this);
+    bus().OnLockControls.Raise(this);
 }
 
 void CharacterManagerSC::SantraGoal() {
@@ -54,8 +54,8 @@ void CharacterManagerSC::StartCelebration(std::string_view trigger, int variants
                            static_cast<float>(platform::Random::Range(0, variants)));
         animator->SetTrigger(trigger);
     }
-    if (HasBus()) bus().OnSantra.Raise(delay, player, false);
-    GlobalVariables::timeOut = true;
+    bus().OnSantra.Raise(delay, player, false);
+    GlobalVariables::SetTimeOut(true);
 }
 
 void CharacterManagerSC::SantraStillE() {
@@ -100,7 +100,7 @@ void CharacterManagerSC::SantraDoneRPC() {
 void CharacterManagerSC::Corner() {
     CornerE();
     if (colider) colider->SetTrigger(true);
-    if (HasBus()) bus().OnLockControls.Raise(this);
+    bus().OnLockControls.Raise(this);
 }
 
 void CharacterManagerSC::CornerE() {

@@ -44,7 +44,7 @@ void CharacterManagerSC::ShootReady() {
         return;
     }
     ShootReadyE();
-    if (HasBus()) bus().OnLockControls.Raise(this);
+    bus().OnLockControls.Raise(this);
 }
 
 void CharacterManagerSC::ShootReadyE() {
@@ -74,7 +74,7 @@ void CharacterManagerSC::ShootStart_M() {
 void CharacterManagerSC::ShootStartE() {
     shootingStart = false;
     ReleaseBallE();
-    if (HasBus()) bus().OnShootStart.Raise();
+    bus().OnShootStart.Raise();
 }
 
 void CharacterManagerSC::Shoot_M() {
@@ -123,10 +123,8 @@ void CharacterManagerSC::ShootRPC(int _point) {
     goal = false;
     shooting = false;
     DeactivateHoldingBall();
-    if (HasBus()) {
-        bus().OnBallShootTrail.Raise();
-        bus().OnPtsShoot.Raise(player, _point);
-    }
+    bus().OnBallShootTrail.Raise();
+    bus().OnPtsShoot.Raise(player, _point);
     // The master client's ball takes its flags from its own flight.
     bool master = networkPlayer && isServer;
     BallController* ball = Ball();
@@ -181,7 +179,6 @@ void CharacterManagerSC::GoalE(int _point, int slider) {
 
 void CharacterManagerSC::GoalRPC(int _point, int slider, bool goldenBall) {
     if (BallController* ball = Ball()) ball->goldenBall = goldenBall;
-    if (!HasBus()) return;
     Vec3 score = myHoopController && myHoopController->trigger
                      ? myHoopController->trigger->Position()
                      : Vec3(0.f);

@@ -13,7 +13,6 @@ void SoundEventController::OnCreate() {
 
 void SoundEventController::PlaySFX(int sId) {
     if (sId > 0) soundId = sId;
-    if (!EventManagerController::_instance) return;
     bus().OnPlaySFX.Raise(sId, 0.f);
     BallController* ball = GlobalVariables::ballController.Get();
     if (soundId == 1 && ball && characterManagerSC && ball->owner == characterManagerSC) {

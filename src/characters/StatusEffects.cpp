@@ -30,7 +30,7 @@ bool CharacterManagerSC::CheckCantTakePowerUpEffect() {
         return false;
     }
     // An effect that cannot land ends the power-up at once rather than waiting it out.
-    if (HasBus()) bus().OnStopPowerUpUse.Raise(0.f);
+    bus().OnStopPowerUpUse.Raise(0.f);
     return true;
 }
 
@@ -46,7 +46,7 @@ void CharacterManagerSC::Lighting() {
         float z = Random::Range(-2.f, 2.f);
         ball->ForceMe({x, y, z}, Config::lightingBallForce);
     }
-    if (HasBus()) bus().OnLockControls.Raise(this);
+    bus().OnLockControls.Raise(this);
 }
 
 void CharacterManagerSC::LightingE() {
@@ -55,7 +55,7 @@ void CharacterManagerSC::LightingE() {
     SetMovementAnimator(0.f);
     ReleaseBallE();
     if (animator) animator->SetTrigger(Config::animatorLighting);
-    if (HasBus()) bus().OnPowerUpLightingStrike.Raise(particleTrailHolder);
+    bus().OnPowerUpLightingStrike.Raise(particleTrailHolder);
 }
 
 void CharacterManagerSC::LightingRPC() {
@@ -86,7 +86,7 @@ void CharacterManagerSC::Freeze() {
         rgBody->AddImpulse(Mover().Forward() * Draw(Config::freezeForce));
         rgBody->AddTorqueImpulse(Vec3(0.f, Draw(Config::freezeAngularForce), 0.f));
     }
-    if (HasBus()) bus().OnLockControls.Raise(this);
+    bus().OnLockControls.Raise(this);
 }
 
 void CharacterManagerSC::FreezeE() {
@@ -126,7 +126,7 @@ void CharacterManagerSC::Explode() {
         FreeBall();
     }
     ExplodeE();
-    if (HasBus()) bus().OnLockControls.Raise(this);
+    bus().OnLockControls.Raise(this);
 }
 
 void CharacterManagerSC::ExplodeE() {
@@ -139,7 +139,7 @@ void CharacterManagerSC::ExplodeRPC() {
     SetMovementAnimator(0.f);
     ReleaseBallE();
     if (animator) animator->SetTrigger(Config::animatorExplode);
-    if (HasBus()) bus().OnPowerUpExplode.Raise(particleTrailHolder);
+    bus().OnPowerUpExplode.Raise(particleTrailHolder);
 }
 
 void CharacterManagerSC::GameOver(bool playerWin, bool draw) {
@@ -156,7 +156,7 @@ void CharacterManagerSC::GameOver(bool playerWin, bool draw) {
     CheckCantTakePowerUpEffect();
     SetGameOverPos();
     GameOverE(playerWin ? 1 : draw ? 0 : 2);
-    if (HasBus()) bus().OnLockControls.Raise(this);
+    bus().OnLockControls.Raise(this);
 }
 
 void CharacterManagerSC::GameOverE(int result) {
@@ -177,7 +177,7 @@ void CharacterManagerSC::GameOverRPC(int result) {
     else
         LooseE();
     if (client) {
-        GlobalVariables::gameOver = true;
+        GlobalVariables::SetGameOver(true);
         if (BallController* ball = GlobalVariables::ballController.Get()) ball->ballInAir = false;
         GlobalVariables::timer = 0.f;
     }

@@ -11,10 +11,6 @@
 namespace hr {
 
 namespace {
-EventManagerController* Bus() {
-    return EventManagerController::_instance.Get();
-}
-
 bool BallInAir() {
     BallController* ball = GlobalVariables::ballController.Get();
     return ball && ball->ballInAir;
@@ -25,14 +21,14 @@ bool ScoresLevel() {
 }
 
 void Sound(int id, float delay) {
-    if (auto* b = Bus()) b->OnPlaySFX.Raise(id, delay);
+    bus().OnPlaySFX.Raise(id, delay);
 }
 }  // namespace
 
 void PlayTimeController::OnCreate() {
-    GlobalVariables::timeOut = true;
+    GlobalVariables::SetTimeOut(true);
     GlobalVariables::santraCam = false;
-    GlobalVariables::gameOver = false;
+    GlobalVariables::SetGameOver(false);
 }
 
 void PlayTimeController::OnFirstFrame() {
@@ -54,7 +50,7 @@ platform::Routine PlayTimeController::PlayTime() {
     for (;;) {
         if (timer < 0.f) break;
         bool tenths = timer <= 10.f;
-        if (auto* b = Bus()) b->OnSetPlayTime.Raise(FormatTime(timer), timer);
+        bus().OnSetPlayTime.Raise(FormatTime(timer), timer);
         if (!tenths) {
             co_await Wait(1.f);
             if (!GlobalVariables::timeOut) timer -= 1.f;
@@ -68,8 +64,8 @@ platform::Routine PlayTimeController::PlayTime() {
     }
 
     timer = 0.f;
-    if (auto* b = Bus()) b->OnSetPlayTime.Raise("Time Over", 0.f);
-    GlobalVariables::gameOver = true;
+    bus().OnSetPlayTime.Raise("Time Over", 0.f);
+    GlobalVariables::SetGameOver(true);
     co_await Wait(0.5f);
 
     // A shot in the air still counts.
@@ -90,7 +86,7 @@ platform::Routine PlayTimeController::PlayTime() {
         draw = false;
         playerWin = true;
     }
-    if (auto* b = Bus()) b->OnGameOver.Raise(playerWin, draw);
+    bus().OnGameOver.Raise(playerWin, draw);
 }
 
 void PlayTimeController::Cues() {
@@ -102,7 +98,7 @@ void PlayTimeController::Cues() {
     }
     if (timer > 3.f && timer < 3.1f && !aboutOverCued_) {
         aboutOverCued_ = true;
-        if (auto* b = Bus()) b->OnTimeAboutOver.Raise();
+        bus().OnTimeAboutOver.Raise();
     }
     if (timer > 1.f && timer < 1.1f && !lastSecondCued_) {
         lastSecondCued_ = true;

@@ -18,13 +18,7 @@ namespace hr {
 void PracticeManager::OnCreate() {
     using platform::Resources;
     Resources::UnloadUnused();
-    GlobalVariables::playerManager = nullptr;
-    GlobalVariables::npcManager = nullptr;
-    GlobalVariables::ballController = nullptr;
-    GlobalVariables::multiPlayer = false;
-    GlobalVariables::gameOver = false;
-    GlobalVariables::timeOut = false;
-    GlobalVariables::santraCam = false;
+    GlobalVariables::ResetMatch();
 
     platform::Scene& scene = GetScene();
     Resources::Instantiate(scene, std::string(Config::resourcesCourtSetup));

@@ -1,11 +1,13 @@
 #pragma once
 #include <array>
 #include <string>
+#include <vector>
 
 #include "foundation/Event.h"
 #include "foundation/ParticleEffects.h"
 #include "foundation/PowerUpType.h"
 #include "platform/core/Component.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 
@@ -15,11 +17,18 @@ class CharacterManagerSC;
 class NetworkPlayer;
 class NetworkPowerUps;
 
-// The one event bus. Its events are the contract between the game's parts: keep their order,
-// names and payloads. Payload names follow each event.
-class EventManagerController : public platform::Component {
+// The one event bus, a service every engine owns for its whole life. Its events are the
+// contract between the game's parts: keep their order, names and payloads. Payload names
+// follow each event.
+class EventBus : public platform::EngineSystem {
 public:
-    static inline platform::Ref<EventManagerController> _instance;
+    explicit EventBus(platform::Engine&);
+    ~EventBus() override;
+    EventBus(const EventBus&) = delete;
+    EventBus& operator=(const EventBus&) = delete;
+
+    // The bus of the engine made last and still alive.
+    static EventBus& Live() { return *live_.back(); }
 
     Event<> OnShootStart;
     Event<bool, int> OnPtsShoot;                          // player, point
@@ -86,19 +95,22 @@ public:
     Event<platform::Transform*> OnNetworkBallSpawned;    // networkBallTransform
     Event<NetworkPowerUps*> OnNetworkPowerUpsSpawned;    // networkPowerUps
 
-    // A second bus made while one is live removes itself; the first keeps every subscriber.
+private:
+    static std::vector<EventBus*> live_;
+};
+
+// The bus as a scene sees it: the object that stands for it in a scene. A second one made while
+// one is live removes itself; the bus itself, and every subscriber, stays.
+class EventManagerController : public platform::Component {
+public:
+    static inline platform::Ref<EventManagerController> _instance;
+
     void OnCreate() override;
     void OnDestroy() override;
 };
 
-// The live bus. Only call while one exists.
-// Whether a bus exists: small scenes and tests may run without one.
-inline bool HasBus() {
-    return EventManagerController::_instance.Get() != nullptr;
-}
-
-inline EventManagerController& bus() {
-    return *EventManagerController::_instance;
+inline EventBus& bus() {
+    return EventBus::Live();
 }
 
 }  // namespace hr

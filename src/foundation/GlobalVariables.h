@@ -9,11 +9,26 @@ class CharacterManagerSC;
 class BallController;
 class NetworkBall;
 
-// Shared match state for the whole process. Never reset as a whole: each match resets what it
-// needs fresh. References read null once their objects are gone.
+// Shared match state for the whole process. References read null once their objects are gone.
 class GlobalVariables {
 public:
     GlobalVariables() = delete;
+
+    // The play state of a new match or practice session: no whistle, the ball not held up, no
+    // close-up, no online peer, and no characters or ball of an earlier scene. The choices
+    // (looks, court, difficulty) and the last match's statistics stay.
+    static void ResetMatch() {
+        gameOver = false;
+        timeOut = false;
+        santraCam = false;
+        multiPlayer = false;
+        playerManager = nullptr;
+        npcManager = nullptr;
+        ballController = nullptr;
+    }
+    // The only writers of timeOut and gameOver, so a reader can find who stops and ends play.
+    static void SetTimeOut(bool out) { timeOut = out; }
+    static void SetGameOver(bool over) { gameOver = over; }
 
     static inline bool marketingUI = false;
     static inline bool multiPlayer = false;

@@ -16,23 +16,12 @@ void PlayerStatsController::OnFirstFrame() {
 }
 
 void PlayerStatsController::OnActivate() {
-    if (!EventManagerController::_instance) return;
     auto& b = bus();
-    b.OnPtsShoot.Subscribe(this, &PlayerStatsController::PtsShoot);
-    b.OnGoal.Subscribe(this, &PlayerStatsController::PtsScore);
-    b.OnDunk.Subscribe(this, &PlayerStatsController::Dunk);
-    b.OnStealBall.Subscribe(this, &PlayerStatsController::StealBall);
-    b.OnPowerUpUse.Subscribe(this, &PlayerStatsController::PowerUpUse);
-}
-
-void PlayerStatsController::OnDeactivate() {
-    if (!EventManagerController::_instance) return;
-    auto& b = bus();
-    b.OnPtsShoot.Unsubscribe(this, &PlayerStatsController::PtsShoot);
-    b.OnGoal.Unsubscribe(this, &PlayerStatsController::PtsScore);
-    b.OnDunk.Unsubscribe(this, &PlayerStatsController::Dunk);
-    b.OnStealBall.Unsubscribe(this, &PlayerStatsController::StealBall);
-    b.OnPowerUpUse.Unsubscribe(this, &PlayerStatsController::PowerUpUse);
+    subscriptions.Add(b.OnPtsShoot, this, &PlayerStatsController::PtsShoot);
+    subscriptions.Add(b.OnGoal, this, &PlayerStatsController::PtsScore);
+    subscriptions.Add(b.OnDunk, this, &PlayerStatsController::Dunk);
+    subscriptions.Add(b.OnStealBall, this, &PlayerStatsController::StealBall);
+    subscriptions.Add(b.OnPowerUpUse, this, &PlayerStatsController::PowerUpUse);
 }
 
 void PlayerStatsController::ResetPlayerStats() {

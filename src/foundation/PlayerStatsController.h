@@ -10,7 +10,6 @@ class PlayerStatsController : public platform::Component {
 public:
     void OnFirstFrame() override;
     void OnActivate() override;
-    void OnDeactivate() override;
 
     void ResetPlayerStats();
     void PtsShoot(bool player, int point);

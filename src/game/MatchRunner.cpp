@@ -72,7 +72,7 @@ const char* MatchReport::Result() const {
 MatchReport PlayMatch(const MatchOptions& options) {
     // What a process carries from one match to the next (looks, ball, court) would make a seed
     // play differently the second time: each run starts from the launch state.
-    GlobalVariables::multiPlayer = false;
+    GlobalVariables::ResetMatch();
     GlobalVariables::playOffMatch = false;
     GlobalVariables::characterTypeCount = 0;
     GlobalVariables::playerCharacterInd = 0;
@@ -95,12 +95,11 @@ MatchReport PlayMatch(const MatchOptions& options) {
     const float dt = 1.f / 60.f;
     // The load takes a few frames.
     while (report.frames < 20 &&
-           (engine.GetScene().Name() != "Level" || !EventManagerController::_instance ||
-            !GlobalVariables::playerManager)) {
+           (engine.GetScene().Name() != "Level" || !GlobalVariables::playerManager)) {
         engine.Tick(dt);
         ++report.frames;
     }
-    if (!EventManagerController::_instance) return report;
+    if (!GlobalVariables::playerManager) return report;
 
     Watcher watch;
     auto& e = bus();

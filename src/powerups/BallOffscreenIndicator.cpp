@@ -17,13 +17,7 @@ void BallOffscreenIndicator::RemapReferences(const platform::CloneMap& map) {
 }
 
 void BallOffscreenIndicator::OnActivate() {
-    if (EventManagerController::_instance)
-        bus().OnSceneChange.Subscribe(this, &BallOffscreenIndicator::Reset);
-}
-
-void BallOffscreenIndicator::OnDeactivate() {
-    if (EventManagerController::_instance)
-        bus().OnSceneChange.Unsubscribe(this, &BallOffscreenIndicator::Reset);
+    subscriptions.Add(bus().OnSceneChange, this, &BallOffscreenIndicator::Reset);
 }
 
 void BallOffscreenIndicator::Setup() {

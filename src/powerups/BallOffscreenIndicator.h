@@ -17,7 +17,6 @@ public:
 
     void RemapReferences(const platform::CloneMap& map) override;
     void OnActivate() override;
-    void OnDeactivate() override;
     void OnAfterFrame() override;  // after the camera has moved
 
     void Setup();

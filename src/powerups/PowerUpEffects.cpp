@@ -49,7 +49,7 @@ Transform* BallSeen() {
 
 void PowerUps::PowerUpUse(PowerUpType powerUpType, CharacterManagerSC* characterManager,
                           CharacterManagerSC* ballOwner) {
-    if (!characterManager || powerUpType == PowerUpType::none || !HasBus()) return;
+    if (!characterManager || powerUpType == PowerUpType::none) return;
     currentUsedPowerUpType = powerUpType;
     currentPowerUpUser = characterManager;
     CancelCall(kDelayedEnd);
@@ -147,7 +147,6 @@ void PowerUps::StopPowerUpUse(float t) {
     CharacterManagerSC* user = currentPowerUpUser;
     CharacterManagerSC* opponent = user ? user->oppCharacterManagerSC : nullptr;
     BallController* ball = Ball();
-    bool effects = HasBus();
 
     switch (type) {
         case PowerUpType::cola:
@@ -155,48 +154,38 @@ void PowerUps::StopPowerUpUse(float t) {
                 user->colaSpeed = false;
                 user->speed = Config::speed;
             }
-            if (effects) {
-                bus().OnParticleTrailEnd.Raise(ParticleEffects::ColaPowerUpTrail);
-                Show(ParticleEffects::PowerUpSpawn, At(TrailHolder(user)));
-                Sfx(38, 0.f);
-            }
+            bus().OnParticleTrailEnd.Raise(ParticleEffects::ColaPowerUpTrail);
+            Show(ParticleEffects::PowerUpSpawn, At(TrailHolder(user)));
+            Sfx(38, 0.f);
             break;
         case PowerUpType::ice:
             if (opponent) opponent->FreezeDone();
-            if (effects) {
-                bus().OnParticleEnd.Raise(ParticleEffects::iceBox);
-                Show(ParticleEffects::icePowerUpEnd, At(TrailHolder(opponent)));
-                Sfx(26, 0.f);
-            }
+            bus().OnParticleEnd.Raise(ParticleEffects::iceBox);
+            Show(ParticleEffects::icePowerUpEnd, At(TrailHolder(opponent)));
+            Sfx(26, 0.f);
             break;
         case PowerUpType::fireBall:
             if (ball) ball->fireBall = false;
-            if (effects) {
-                bus().OnParticleTrailEnd.Raise(ParticleEffects::fireBallPowerUpTrail);
-                Show(ParticleEffects::PowerUpSpawn, At(BallSeen()));
-                Sfx(38, 0.f);
-            }
+            bus().OnParticleTrailEnd.Raise(ParticleEffects::fireBallPowerUpTrail);
+            Show(ParticleEffects::PowerUpSpawn, At(BallSeen()));
+            Sfx(38, 0.f);
             break;
         case PowerUpType::lighting:
             if (ball) ball->lightingBall = false;
-            if (effects) bus().OnParticleTrailEnd.Raise(ParticleEffects::lightingPowerUpTrail);
+            bus().OnParticleTrailEnd.Raise(ParticleEffects::lightingPowerUpTrail);
             break;
         case PowerUpType::rocket:
             if (rocketLaunchController) rocketLaunchController->Object().SetActive(false);
-            if (effects) {
-                Show(ParticleEffects::PowerUpSpawn,
-                     rocketLaunchController ? rocketLaunchController->GetTransform().Position()
-                                            : Position());
-                Sfx(38, 0.f);
-            }
+            Show(ParticleEffects::PowerUpSpawn,
+                 rocketLaunchController ? rocketLaunchController->GetTransform().Position()
+                                        : Position());
+            Sfx(38, 0.f);
             break;
         case PowerUpType::goldenBall:
             if (ball) ball->goldenBall = false;
-            if (effects) {
-                bus().OnParticleTrailEnd.Raise(ParticleEffects::goldenBallPowerUpTrail);
-                Show(ParticleEffects::PowerUpSpawn, At(BallSeen()));
-                Sfx(38, 0.f);
-            }
+            bus().OnParticleTrailEnd.Raise(ParticleEffects::goldenBallPowerUpTrail);
+            Show(ParticleEffects::PowerUpSpawn, At(BallSeen()));
+            Sfx(38, 0.f);
             break;
         case PowerUpType::none:
             break;
@@ -205,11 +194,10 @@ void PowerUps::StopPowerUpUse(float t) {
     currentPowerUpUser = nullptr;
     currentUsedPowerUpType = PowerUpType::none;
     _time = t;
-    if (effects) bus().OnStopPowerUpStopped.Raise();
+    bus().OnStopPowerUpStopped.Raise();
 }
 
 void PowerUps::LightingStrike(Transform* t) {
-    if (!HasBus()) return;
     Show(ParticleEffects::lightingPowerUpStrike, At(t));
     Trail(ParticleEffects::lightingPowerUpTrailPlayer, t);
     Sfx(29, 0.f);
@@ -221,17 +209,15 @@ void PowerUps::LightingStrike(Transform* t) {
 
 void PowerUps::Explode(Transform* t) {
     if (rocketLaunchController) rocketLaunchController->Object().SetActive(false);
-    if (HasBus()) {
-        Show(ParticleEffects::rocketPowerUpExplosion, At(t));
-        Trail(ParticleEffects::rocketPowerUpTrail, t);
-        Sfx(21, 0.1f);
-        Sfx(33, 0.f);
-        Sfx(34, 0.2f);
-        Sfx(35, 0.6f);
-        Sfx(37, 0.1f);
-        bus().OnAudienceHappy.Raise();
-        bus().OnCamShake.Raise(0.8f, 0.75f);
-    }
+    Show(ParticleEffects::rocketPowerUpExplosion, At(t));
+    Trail(ParticleEffects::rocketPowerUpTrail, t);
+    Sfx(21, 0.1f);
+    Sfx(33, 0.f);
+    Sfx(34, 0.2f);
+    Sfx(35, 0.6f);
+    Sfx(37, 0.1f);
+    bus().OnAudienceHappy.Raise();
+    bus().OnCamShake.Raise(0.8f, 0.75f);
     // The next power-up comes 3 s after the blast rather than 1.5 s.
     StopPowerUpUse(-Config::powerUpSpawnTime);
 }

@@ -21,21 +21,11 @@ void PowerUpOffScreenIndicator::OnCreate() {
 }
 
 void PowerUpOffScreenIndicator::OnActivate() {
-    if (!EventManagerController::_instance) return;
     auto& e = bus();
-    e.OnSceneChange.Subscribe(this, &PowerUpOffScreenIndicator::Reset);
-    e.OnPowerUpSpawn.Subscribe(this, &PowerUpOffScreenIndicator::PowerUpSpawn);
-    e.OnPowerUpUse.Subscribe(this, &PowerUpOffScreenIndicator::PowerUpUse);
-    e.OnPowerUpRemove.Subscribe(this, &PowerUpOffScreenIndicator::PowerUpRemove);
-}
-
-void PowerUpOffScreenIndicator::OnDeactivate() {
-    if (!EventManagerController::_instance) return;
-    auto& e = bus();
-    e.OnSceneChange.Unsubscribe(this, &PowerUpOffScreenIndicator::Reset);
-    e.OnPowerUpSpawn.Unsubscribe(this, &PowerUpOffScreenIndicator::PowerUpSpawn);
-    e.OnPowerUpUse.Unsubscribe(this, &PowerUpOffScreenIndicator::PowerUpUse);
-    e.OnPowerUpRemove.Unsubscribe(this, &PowerUpOffScreenIndicator::PowerUpRemove);
+    subscriptions.Add(e.OnSceneChange, this, &PowerUpOffScreenIndicator::Reset);
+    subscriptions.Add(e.OnPowerUpSpawn, this, &PowerUpOffScreenIndicator::PowerUpSpawn);
+    subscriptions.Add(e.OnPowerUpUse, this, &PowerUpOffScreenIndicator::PowerUpUse);
+    subscriptions.Add(e.OnPowerUpRemove, this, &PowerUpOffScreenIndicator::PowerUpRemove);
 }
 
 void PowerUpOffScreenIndicator::Reset() {

@@ -23,7 +23,6 @@ public:
     void RemapReferences(const platform::CloneMap& map) override;
     void OnCreate() override;
     void OnActivate() override;
-    void OnDeactivate() override;
     void OnAfterFrame() override;  // after the camera has moved
 
     void Reset();

@@ -39,21 +39,11 @@ void PowerUps::OnCreate() {
 }
 
 void PowerUps::OnActivate() {
-    if (!HasBus()) return;
     auto& e = bus();
-    e.OnGameOver.Subscribe(this, &PowerUps::GameOver);
-    e.OnStopPowerUpUse.Subscribe(this, &PowerUps::StopPowerUpUse);
-    e.OnPowerUpLightingStrike.Subscribe(this, &PowerUps::LightingStrike);
-    e.OnPowerUpExplode.Subscribe(this, &PowerUps::Explode);
-}
-
-void PowerUps::OnDeactivate() {
-    if (!HasBus()) return;
-    auto& e = bus();
-    e.OnGameOver.Unsubscribe(this, &PowerUps::GameOver);
-    e.OnStopPowerUpUse.Unsubscribe(this, &PowerUps::StopPowerUpUse);
-    e.OnPowerUpLightingStrike.Unsubscribe(this, &PowerUps::LightingStrike);
-    e.OnPowerUpExplode.Unsubscribe(this, &PowerUps::Explode);
+    subscriptions.Add(e.OnGameOver, this, &PowerUps::GameOver);
+    subscriptions.Add(e.OnStopPowerUpUse, this, &PowerUps::StopPowerUpUse);
+    subscriptions.Add(e.OnPowerUpLightingStrike, this, &PowerUps::LightingStrike);
+    subscriptions.Add(e.OnPowerUpExplode, this, &PowerUps::Explode);
 }
 
 void PowerUps::Setup() {
@@ -127,12 +117,10 @@ void PowerUps::SpawnPowerUpE(int spIndex, int pUpIndex) {
     GetTransform().SetPosition(activeSpawnPoints[spIndex]->Position());
     if (platform::SceneObject* shown = powerUpSetups[ind].powerUpObect) shown->SetActive(true);
     Vec3 at = Position();
-    if (HasBus()) {
-        bus().OnParticleShow.Raise(ParticleEffects::PowerUpSpawn, at);
-        bus().OnPlaySFX.Raise(23, 0.f);
-    }
+    bus().OnParticleShow.Raise(ParticleEffects::PowerUpSpawn, at);
+    bus().OnPlaySFX.Raise(23, 0.f);
     currentSpawnedPowerUp = powerUpSetups[ind].powerUpType;
-    if (HasBus()) bus().OnPowerUpSpawn.Raise(at, currentSpawnedPowerUp);
+    bus().OnPowerUpSpawn.Raise(at, currentSpawnedPowerUp);
 }
 
 void PowerUps::OnTriggerEnter(platform::Collider& other) {
@@ -175,7 +163,7 @@ void PowerUps::RemoveSpawnedPowerUp(bool picked) {
 
 void PowerUps::RemoveSpawnedPowerUpE(bool picked) {
     if (currentSpawnedPowerUp == PowerUpType::none) return;
-    if (!picked && HasBus()) {
+    if (!picked) {
         bus().OnParticleShow.Raise(ParticleEffects::PowerUpSpawn, Position());
         bus().OnPlaySFX.Raise(39, 0.f);
         bus().OnPowerUpRemove.Raise();

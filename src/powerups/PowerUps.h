@@ -46,7 +46,6 @@ public:
 
     void OnCreate() override;
     void OnActivate() override;
-    void OnDeactivate() override;
     void OnFrame() override;  // the spawn timer
     void OnTriggerEnter(platform::Collider& other) override;
 

@@ -60,23 +60,12 @@ void CamController::OnCreate() {
 }
 
 void CamController::OnActivate() {
-    if (!EventManagerController::_instance) return;
     auto& e = bus();
-    e.OnCamGoalEffect.Subscribe(this, &CamController::GoalEffect);
-    e.OnCamStealBallEffect.Subscribe(this, &CamController::StealBallEffect);
-    e.OnCamDunkEffect.Subscribe(this, &CamController::DunkEffect);
-    e.OnCamStopDunkEffect.Subscribe(this, &CamController::StopDunkEffect);
-    e.OnCamSantraEffect.Subscribe(this, &CamController::SantraEffect);
-}
-
-void CamController::OnDeactivate() {
-    if (!EventManagerController::_instance) return;
-    auto& e = bus();
-    e.OnCamGoalEffect.Unsubscribe(this, &CamController::GoalEffect);
-    e.OnCamStealBallEffect.Unsubscribe(this, &CamController::StealBallEffect);
-    e.OnCamDunkEffect.Unsubscribe(this, &CamController::DunkEffect);
-    e.OnCamStopDunkEffect.Unsubscribe(this, &CamController::StopDunkEffect);
-    e.OnCamSantraEffect.Unsubscribe(this, &CamController::SantraEffect);
+    subscriptions.Add(e.OnCamGoalEffect, this, &CamController::GoalEffect);
+    subscriptions.Add(e.OnCamStealBallEffect, this, &CamController::StealBallEffect);
+    subscriptions.Add(e.OnCamDunkEffect, this, &CamController::DunkEffect);
+    subscriptions.Add(e.OnCamStopDunkEffect, this, &CamController::StopDunkEffect);
+    subscriptions.Add(e.OnCamSantraEffect, this, &CamController::SantraEffect);
 }
 
 void CamController::RemapReferences(const platform::CloneMap& map) {
@@ -212,7 +201,7 @@ platform::Routine CamController::SantraEffectRoutine(bool player, float delay,
     DeactivateAll(santraNpcCams);
     if (GlobalVariables::gameOver) {
         if (cammEffectAnimator) cammEffectAnimator->SetBool(Config::animatorGameOver, true);
-        if (EventManagerController::_instance) bus().OnEndMatchCelebrations.Raise();
+        bus().OnEndMatchCelebrations.Raise();
     }
     GlobalVariables::santraCam = false;
 }

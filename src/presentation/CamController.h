@@ -41,7 +41,6 @@ public:
 
     void OnCreate() override;
     void OnActivate() override;
-    void OnDeactivate() override;
     void OnAfterFrame() override;
     void RemapReferences(const platform::CloneMap& map) override;
 

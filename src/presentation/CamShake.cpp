@@ -18,15 +18,12 @@ float Sign() {
 }  // namespace
 
 void CamShake::OnActivate() {
-    if (!EventManagerController::_instance) return;
-    bus().OnCamShake.Subscribe(this, &CamShake::Shake);
+    subscriptions.Add(bus().OnCamShake, this, &CamShake::Shake);
 }
 
 void CamShake::OnDeactivate() {
     // The routine stops with the object; it must not leave the camera off its holder.
     GetTransform().SetLocalPosition(platform::Vec3(0.f));
-    if (!EventManagerController::_instance) return;
-    bus().OnCamShake.Unsubscribe(this, &CamShake::Shake);
 }
 
 void CamShake::Shake(float intensity, float timme) {

@@ -49,55 +49,28 @@ void Effects::OnDestroy() {
 }
 
 void Effects::OnActivate() {
-    if (!EventManagerController::_instance) return;
     auto& e = bus();
-    e.OnShootStart.Subscribe(this, &Effects::ShootStart);
-    e.OnGoal.Subscribe(this, &Effects::Goal);
-    e.OnDunkStart.Subscribe(this, &Effects::DunkStart);
-    e.OnDunktoGround.Subscribe(this, &Effects::DunktoGround);
-    e.OnDunk.Subscribe(this, &Effects::Dunk);
-    e.OnDunkDone.Subscribe(this, &Effects::DunkDone);
-    e.OnStealBall.Subscribe(this, &Effects::StealBall);
-    e.OnCantStealBall.Subscribe(this, &Effects::CantStealBall);
-    e.OnBallActive.Subscribe(this, &Effects::BallActive);
-    e.OnBallDeactive.Subscribe(this, &Effects::BallDeactive);
-    e.OnBallShootTrail.Subscribe(this, &Effects::BallShootTrail);
-    e.OnBallShootTrailEnd.Subscribe(this, &Effects::BallShootTrailEnd);
-    e.OnBallHitToGround.Subscribe(this, &Effects::BallHitToGround);
-    e.OnBallHitToBackBoard.Subscribe(this, &Effects::BallHitToBackBoard);
-    e.OnBallHitToHoop.Subscribe(this, &Effects::BallHitToHoop);
-    e.OnBallHitToNet.Subscribe(this, &Effects::BallHitToNet);
-    e.OnSantra.Subscribe(this, &Effects::Santra);
-    e.OnPlayerHitToGround.Subscribe(this, &Effects::PlayerHitToGround);
-    e.OnFootStep.Subscribe(this, &Effects::FootStep);
-    e.OnSqueaky.Subscribe(this, &Effects::Squeaky);
-    e.OnGameOver.Subscribe(this, &Effects::GameOver);
-}
-
-void Effects::OnDeactivate() {
-    if (!EventManagerController::_instance) return;
-    auto& e = bus();
-    e.OnShootStart.Unsubscribe(this, &Effects::ShootStart);
-    e.OnGoal.Unsubscribe(this, &Effects::Goal);
-    e.OnDunkStart.Unsubscribe(this, &Effects::DunkStart);
-    e.OnDunktoGround.Unsubscribe(this, &Effects::DunktoGround);
-    e.OnDunk.Unsubscribe(this, &Effects::Dunk);
-    e.OnDunkDone.Unsubscribe(this, &Effects::DunkDone);
-    e.OnStealBall.Unsubscribe(this, &Effects::StealBall);
-    e.OnCantStealBall.Unsubscribe(this, &Effects::CantStealBall);
-    e.OnBallActive.Unsubscribe(this, &Effects::BallActive);
-    e.OnBallDeactive.Unsubscribe(this, &Effects::BallDeactive);
-    e.OnBallShootTrail.Unsubscribe(this, &Effects::BallShootTrail);
-    e.OnBallShootTrailEnd.Unsubscribe(this, &Effects::BallShootTrailEnd);
-    e.OnBallHitToGround.Unsubscribe(this, &Effects::BallHitToGround);
-    e.OnBallHitToBackBoard.Unsubscribe(this, &Effects::BallHitToBackBoard);
-    e.OnBallHitToHoop.Unsubscribe(this, &Effects::BallHitToHoop);
-    e.OnBallHitToNet.Unsubscribe(this, &Effects::BallHitToNet);
-    e.OnSantra.Unsubscribe(this, &Effects::Santra);
-    e.OnPlayerHitToGround.Unsubscribe(this, &Effects::PlayerHitToGround);
-    e.OnFootStep.Unsubscribe(this, &Effects::FootStep);
-    e.OnSqueaky.Unsubscribe(this, &Effects::Squeaky);
-    e.OnGameOver.Unsubscribe(this, &Effects::GameOver);
+    subscriptions.Add(e.OnShootStart, this, &Effects::ShootStart);
+    subscriptions.Add(e.OnGoal, this, &Effects::Goal);
+    subscriptions.Add(e.OnDunkStart, this, &Effects::DunkStart);
+    subscriptions.Add(e.OnDunktoGround, this, &Effects::DunktoGround);
+    subscriptions.Add(e.OnDunk, this, &Effects::Dunk);
+    subscriptions.Add(e.OnDunkDone, this, &Effects::DunkDone);
+    subscriptions.Add(e.OnStealBall, this, &Effects::StealBall);
+    subscriptions.Add(e.OnCantStealBall, this, &Effects::CantStealBall);
+    subscriptions.Add(e.OnBallActive, this, &Effects::BallActive);
+    subscriptions.Add(e.OnBallDeactive, this, &Effects::BallDeactive);
+    subscriptions.Add(e.OnBallShootTrail, this, &Effects::BallShootTrail);
+    subscriptions.Add(e.OnBallShootTrailEnd, this, &Effects::BallShootTrailEnd);
+    subscriptions.Add(e.OnBallHitToGround, this, &Effects::BallHitToGround);
+    subscriptions.Add(e.OnBallHitToBackBoard, this, &Effects::BallHitToBackBoard);
+    subscriptions.Add(e.OnBallHitToHoop, this, &Effects::BallHitToHoop);
+    subscriptions.Add(e.OnBallHitToNet, this, &Effects::BallHitToNet);
+    subscriptions.Add(e.OnSantra, this, &Effects::Santra);
+    subscriptions.Add(e.OnPlayerHitToGround, this, &Effects::PlayerHitToGround);
+    subscriptions.Add(e.OnFootStep, this, &Effects::FootStep);
+    subscriptions.Add(e.OnSqueaky, this, &Effects::Squeaky);
+    subscriptions.Add(e.OnGameOver, this, &Effects::GameOver);
 }
 
 void Effects::Setup() {

@@ -22,7 +22,6 @@ public:
 
     void OnCreate() override;
     void OnActivate() override;
-    void OnDeactivate() override;
 
     // A match is on when there is an opponent: its music, crowd and score keeping.
     void Setup();

@@ -11,15 +11,8 @@ void EndGameParticles::OnCreate() {
 }
 
 void EndGameParticles::OnActivate() {
-    if (!HasBus()) return;
-    bus().OnSceneChange.Subscribe(this, &EndGameParticles::HideAll);
-    bus().OnGameOver.Subscribe(this, &EndGameParticles::GameOver);
-}
-
-void EndGameParticles::OnDeactivate() {
-    if (!HasBus()) return;
-    bus().OnSceneChange.Unsubscribe(this, &EndGameParticles::HideAll);
-    bus().OnGameOver.Unsubscribe(this, &EndGameParticles::GameOver);
+    subscriptions.Add(bus().OnSceneChange, this, &EndGameParticles::HideAll);
+    subscriptions.Add(bus().OnGameOver, this, &EndGameParticles::GameOver);
 }
 
 void EndGameParticles::HideAll() {
@@ -43,7 +36,7 @@ platform::Routine EndGameParticles::ShowMustGoOn() {
             if (o) o->SetActive(true);
         co_await Wait(0.5f);
     }
-    if (HasBus()) bus().OnEndMatchUI.Raise();
+    bus().OnEndMatchUI.Raise();
 }
 
 void EndGameParticlesController::OnFirstFrame() {

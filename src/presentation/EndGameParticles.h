@@ -27,7 +27,6 @@ public:
 
     void OnCreate() override;
     void OnActivate() override;
-    void OnDeactivate() override;
 
     // Only a match has confetti.
     void Setup();

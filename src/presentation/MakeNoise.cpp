@@ -28,13 +28,7 @@ void MakeNoise::OnCreate() {
 }
 
 void MakeNoise::OnActivate() {
-    if (!EventManagerController::_instance) return;
-    bus().OnPlaySFX.Subscribe(this, &MakeNoise::PlaySFX);
-}
-
-void MakeNoise::OnDeactivate() {
-    if (!EventManagerController::_instance) return;
-    bus().OnPlaySFX.Unsubscribe(this, &MakeNoise::PlaySFX);
+    subscriptions.Add(bus().OnPlaySFX, this, &MakeNoise::PlaySFX);
 }
 
 void MakeNoise::OnFrame() {

@@ -19,7 +19,6 @@ public:
 
     void OnCreate() override;
     void OnActivate() override;
-    void OnDeactivate() override;
     void OnFrame() override;
 
     void PlaySFX(int id, float delay);

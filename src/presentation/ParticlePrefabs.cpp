@@ -30,23 +30,13 @@ void ParticlePrefabs::Make(ParticlePrefab& entry) {
 }
 
 void ParticlePrefabs::OnActivate() {
-    if (duplicate_ || !EventManagerController::_instance) return;
+    if (duplicate_) return;
     auto& e = bus();
-    e.OnParticleShow.Subscribe(this, &ParticlePrefabs::ShowParticle);
-    e.OnParticleTrail.Subscribe(this, &ParticlePrefabs::TrailParticle);
-    e.OnParticleTrailEnd.Subscribe(this, &ParticlePrefabs::TrailEnd);
-    e.OnParticleEnd.Subscribe(this, &ParticlePrefabs::ParticleEnd);
-    e.OnSceneChange.Subscribe(this, &ParticlePrefabs::ReParentAllParticles);
-}
-
-void ParticlePrefabs::OnDeactivate() {
-    if (duplicate_ || !EventManagerController::_instance) return;
-    auto& e = bus();
-    e.OnParticleShow.Unsubscribe(this, &ParticlePrefabs::ShowParticle);
-    e.OnParticleTrail.Unsubscribe(this, &ParticlePrefabs::TrailParticle);
-    e.OnParticleTrailEnd.Unsubscribe(this, &ParticlePrefabs::TrailEnd);
-    e.OnParticleEnd.Unsubscribe(this, &ParticlePrefabs::ParticleEnd);
-    e.OnSceneChange.Unsubscribe(this, &ParticlePrefabs::ReParentAllParticles);
+    subscriptions.Add(e.OnParticleShow, this, &ParticlePrefabs::ShowParticle);
+    subscriptions.Add(e.OnParticleTrail, this, &ParticlePrefabs::TrailParticle);
+    subscriptions.Add(e.OnParticleTrailEnd, this, &ParticlePrefabs::TrailEnd);
+    subscriptions.Add(e.OnParticleEnd, this, &ParticlePrefabs::ParticleEnd);
+    subscriptions.Add(e.OnSceneChange, this, &ParticlePrefabs::ReParentAllParticles);
 }
 
 SceneObject* ParticlePrefabs::Instance(ParticleEffects effect) const {

@@ -25,7 +25,6 @@ public:
 
     void OnCreate() override;
     void OnActivate() override;
-    void OnDeactivate() override;
 
     // Switches every instance off; remakes one that went with a destroyed trail holder.
     void Setup();

@@ -23,7 +23,7 @@ using platform::SceneObject;
 
 namespace {
 void Sfx(int id) {
-    if (HasBus()) bus().OnPlaySFX.Raise(id, 0.f);
+    bus().OnPlaySFX.Raise(id, 0.f);
 }
 
 template <class T>
@@ -121,23 +121,12 @@ void GameUIController::BindButtons() {
 }
 
 void GameUIController::OnActivate() {
-    if (!HasBus()) return;
     auto& e = bus();
-    e.OnSlamDunkSlider.Subscribe(this, &GameUIController::SetSlamDunkValue);
-    e.OnDunkingActiveDeactive.Subscribe(this, &GameUIController::DunkingActiveDeactive);
-    e.OnSetPlayTime.Subscribe(this, &GameUIController::SetPlayTime);
-    e.OnSetScore.Subscribe(this, &GameUIController::Score);
-    e.OnEndMatchUI.Subscribe(this, &GameUIController::EndGameUI);
-}
-
-void GameUIController::OnDeactivate() {
-    if (!HasBus()) return;
-    auto& e = bus();
-    e.OnSlamDunkSlider.Unsubscribe(this, &GameUIController::SetSlamDunkValue);
-    e.OnDunkingActiveDeactive.Unsubscribe(this, &GameUIController::DunkingActiveDeactive);
-    e.OnSetPlayTime.Unsubscribe(this, &GameUIController::SetPlayTime);
-    e.OnSetScore.Unsubscribe(this, &GameUIController::Score);
-    e.OnEndMatchUI.Unsubscribe(this, &GameUIController::EndGameUI);
+    subscriptions.Add(e.OnSlamDunkSlider, this, &GameUIController::SetSlamDunkValue);
+    subscriptions.Add(e.OnDunkingActiveDeactive, this, &GameUIController::DunkingActiveDeactive);
+    subscriptions.Add(e.OnSetPlayTime, this, &GameUIController::SetPlayTime);
+    subscriptions.Add(e.OnSetScore, this, &GameUIController::Score);
+    subscriptions.Add(e.OnEndMatchUI, this, &GameUIController::EndGameUI);
 }
 
 void GameUIController::GamePlaySetup() {
@@ -368,7 +357,7 @@ void GameUIController::SetStatsPowerUp(const std::vector<PowerUpType>& uses,
 void GameUIController::PracticeLetsMatchUI() {
     DisableUIElements(multiplayerMenuUIElements);
     DisableUIElements(practiceUIElements);
-    if (HasBus()) bus().OnDunkingActiveDeactive.Raise(false);
+    bus().OnDunkingActiveDeactive.Raise(false);
     platform::SettingsStore* s = GetEngine().Settings();
     if (multiplayerUserNameInputField && s)
         multiplayerUserNameInputField->SetText(s->GetString(Config::PP_Username));
@@ -399,13 +388,13 @@ void GameUIController::LetsMatchBtn() {
 
 void GameUIController::LoadLevel() {
     Sfx(47);
-    if (HasBus()) bus().OnSceneChange.Raise();
+    bus().OnSceneChange.Raise();
     StartRoutine(LoadAsync(0.f, "Level"));
 }
 
 void GameUIController::LoadPractice() {
     Sfx(48);
-    if (HasBus()) bus().OnSceneChange.Raise();
+    bus().OnSceneChange.Raise();
     StartRoutine(LoadAsync(0.f, "Practice"));
 }
 

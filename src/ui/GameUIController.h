@@ -71,7 +71,6 @@ public:
 
     void OnCreate() override;
     void OnActivate() override;
-    void OnDeactivate() override;
 
     // Mode set-ups.
     void GamePlaySetup();

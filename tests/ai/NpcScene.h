@@ -40,10 +40,7 @@ public:
     explicit NpcScene(NpcSceneOptions o = {}) : engine(EngineOptionsFor(o)) {
         RegisterGameTypes();
         platform::Assets::SetRoot(HR_SOURCE_ASSETS);
-        GlobalVariables::gameOver = false;
-        GlobalVariables::timeOut = false;
-        GlobalVariables::santraCam = false;
-        GlobalVariables::multiPlayer = false;
+        GlobalVariables::ResetMatch();
         GlobalVariables::playerStats = {};
         GlobalVariables::npcStats = {};
         GlobalVariables::diffucultyInd = 0;

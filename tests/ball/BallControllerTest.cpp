@@ -91,9 +91,7 @@ struct Court {
     CharacterManagerSC* npc = nullptr;
 
     explicit Court(Vec3 floorSize = {40.f, 1.f, 40.f}) {
-        GlobalVariables::gameOver = false;
-        GlobalVariables::multiPlayer = false;
-        GlobalVariables::timeOut = false;
+        GlobalVariables::ResetMatch();
         GlobalVariables::ballInd = 0;
         auto& scene = engine.GetScene();
         scene.CreateObject("EventManager").AddComponent<EventManagerController>();

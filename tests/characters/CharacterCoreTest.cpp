@@ -24,6 +24,7 @@ using platform::Vec3;
 class CharacterCore : public ::testing::Test {
 protected:
     CharacterCore() {
+        GlobalVariables::ResetMatch();
         auto& s = engine.GetScene();
         s.CreateObject("Bus").AddComponent<EventManagerController>();
         auto& cam = s.CreateObject("Camera");
@@ -43,9 +44,6 @@ protected:
         character->rgBody = body;
         model.AddComponent<CharacterControllerSC>();
         controller = &root->AddComponent<PlayerController>();
-        GlobalVariables::gameOver = false;
-        GlobalVariables::timeOut = false;
-        GlobalVariables::santraCam = false;
     }
     ~CharacterCore() override {
         GlobalVariables::playerManager = nullptr;

@@ -49,10 +49,7 @@ public:
     explicit MatchScene(SceneOptions options = {}) {
         RegisterGameTypes();
         platform::Assets::SetRoot(HR_SOURCE_ASSETS);
-        GlobalVariables::gameOver = false;
-        GlobalVariables::timeOut = false;
-        GlobalVariables::santraCam = false;
-        GlobalVariables::multiPlayer = false;
+        GlobalVariables::ResetMatch();
         platform::Scene& s = engine.GetScene();
         s.CreateObject("EventManager").AddComponent<EventManagerController>();
         if (options.court) {

@@ -28,7 +28,7 @@ void Component::SetEnabled(bool enabled) {
         GetScene().CreateAndActivate(*this);
     else if (active_) {
         active_ = false;
-        OnDeactivate();
+        EndActive();
     }
 }
 

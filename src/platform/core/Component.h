@@ -9,6 +9,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
+#include "platform/core/SubscriptionList.h"
 
 namespace hr::platform {
 
@@ -91,10 +92,19 @@ protected:
     // Copies what a template gives; never the engine's bookkeeping.
     Component(const Component& other) : enabled_(other.enabled_) {}
 
+    // Event subscriptions made in OnActivate; undone by themselves on deactivation.
+    SubscriptionList subscriptions;
+
 private:
     friend class SceneObject;
     friend class Scene;
     friend class Engine;
+
+    // OnDeactivate, then the subscriptions it leaves.
+    void EndActive() {
+        OnDeactivate();
+        subscriptions.Clear();
+    }
 
     SceneObject* object_ = nullptr;
     LifeToken token_ = std::make_shared<const int>(0);

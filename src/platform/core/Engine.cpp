@@ -44,6 +44,17 @@ void DelayedCalls::Run() {
     }
 }
 
+namespace {
+std::vector<void (*)(Engine&)>& StartServices() {
+    static std::vector<void (*)(Engine&)> makers;
+    return makers;
+}
+}  // namespace
+
+void Engine::AtStart(void (*make)(Engine&)) {
+    StartServices().push_back(make);
+}
+
 Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     previous_ = current_;
     current_ = this;
@@ -52,6 +63,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
         debuglog::OpenFile(options_.dataDir / "hooprumble.log");
         settings_ = std::make_unique<SettingsStore>(options_.dataDir / "settings.json");
     }
+    for (auto make : StartServices()) make(*this);
 }
 
 Engine::~Engine() {

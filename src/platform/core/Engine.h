@@ -96,6 +96,10 @@ public:
     void AddSystem(EngineSystem* system);
     void RemoveSystem(EngineSystem* system);
 
+    // A service every engine of this program starts with, for its whole life. The layers above
+    // register theirs while the program starts (a static registrar beside the service).
+    static void AtStart(void (*make)(Engine&));
+
     // The engine's own service of type T (physics world, animation, navigation), made on first
     // use with T(Engine&) and driven by the frame loop until the engine goes.
     template <class T>

@@ -167,7 +167,7 @@ void Scene::CreateAndActivate(Component& c) {
 void Scene::Deactivate(Component& c) {
     if (c.active_) {
         c.active_ = false;
-        c.OnDeactivate();
+        c.EndActive();
     }
     engine_.Routines().StopAll(&c);
 }
@@ -246,7 +246,7 @@ void Scene::DestroyNow(Component& c) {
     c.destroyed_ = true;
     if (c.active_) {
         c.active_ = false;
-        c.OnDeactivate();
+        c.EndActive();
     }
     if (c.created_) {
         c.created_ = false;
@@ -276,7 +276,7 @@ void Scene::DestroyNow(SceneObject& o) {
         for (auto& c : s->components_)
             if (c->active_) {
                 c->active_ = false;
-                c->OnDeactivate();
+                c->EndActive();
             }
     for (SceneObject* s : subtree)
         for (auto& c : s->components_)

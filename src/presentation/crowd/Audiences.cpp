@@ -42,15 +42,8 @@ void Audiences::OnCreate() {
 }
 
 void Audiences::OnActivate() {
-    if (!HasBus()) return;
-    bus().OnAudienceHappy.Subscribe(this, &Audiences::Happy);
-    bus().OnGameOver.Subscribe(this, &Audiences::GameOver);
-}
-
-void Audiences::OnDeactivate() {
-    if (!HasBus()) return;
-    bus().OnAudienceHappy.Unsubscribe(this, &Audiences::Happy);
-    bus().OnGameOver.Unsubscribe(this, &Audiences::GameOver);
+    subscriptions.Add(bus().OnAudienceHappy, this, &Audiences::Happy);
+    subscriptions.Add(bus().OnGameOver, this, &Audiences::GameOver);
 }
 
 void Audiences::Setup() {

@@ -38,7 +38,6 @@ public:
 
     void OnCreate() override;
     void OnActivate() override;
-    void OnDeactivate() override;
     // Only places near the view are animated and drawn.
     void OnFrame() override;
 

@@ -12,15 +12,8 @@ void PonponGirls::OnCreate() {
 }
 
 void PonponGirls::OnActivate() {
-    if (!HasBus()) return;
-    bus().OnSceneChange.Subscribe(this, &PonponGirls::Hide);
-    bus().OnEndMatchCelebrations.Subscribe(this, &PonponGirls::Show);
-}
-
-void PonponGirls::OnDeactivate() {
-    if (!HasBus()) return;
-    bus().OnSceneChange.Unsubscribe(this, &PonponGirls::Hide);
-    bus().OnEndMatchCelebrations.Unsubscribe(this, &PonponGirls::Show);
+    subscriptions.Add(bus().OnSceneChange, this, &PonponGirls::Hide);
+    subscriptions.Add(bus().OnEndMatchCelebrations, this, &PonponGirls::Show);
 }
 
 void PonponGirls::Setup() {

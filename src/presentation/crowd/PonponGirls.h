@@ -23,7 +23,6 @@ public:
 
     void OnCreate() override;
     void OnActivate() override;
-    void OnDeactivate() override;
 
     void Setup();
     void Hide();

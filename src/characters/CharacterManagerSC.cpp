@@ -106,8 +106,7 @@ void CharacterManagerSC::DunkingActiveDeactive(bool active) {
 }
 
 void CharacterManagerSC::Unlock() {
-    if (fall || shootingStart || dunking || santra || corner || freeze || lighting || explode)
-        return;
+    if (Busy() || shootingStart) return;
     if (BallIsDeactive() || GameIsOver()) return;
     bus().OnLockControlsDone.Raise(this);
 }
@@ -207,12 +206,12 @@ void CharacterManagerSC::MatchMechanics() {
     }
     CharacterManagerSC* opp = oppCharacterManagerSC;
     if (!opp) return;
-    if (opp->dunking && !freeze && !lighting && !fall && !explode) {
+    if (opp->dunking && !Stunned()) {
         LookAtOpponent();
         return;
     }
-    if (!tryToStealBall && OppHaveBall() && !opp->dunking && !fall && !lighting && !explode &&
-        !freeze && !BallIsDeactive() && DistanceToBall() <= Config::stealBallThre) {
+    if (!tryToStealBall && OppHaveBall() && !opp->dunking && !Stunned() && !BallIsDeactive() &&
+        DistanceToBall() <= Config::stealBallThre) {
         tryToStealBall = true;
         LookAtBall();
         TryToStealBallE();

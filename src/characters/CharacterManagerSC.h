@@ -77,6 +77,14 @@ public:
     int clearShotCount5pts = 0;
     int tryCount5pts = 0;
 
+    // The character's own side of a shot zone (see kShotZones): its accuracy and counters.
+    struct ZoneSkill {
+        int CharacterManagerSC::*accuracy;
+        int CharacterManagerSC::*clearShots;
+        int CharacterManagerSC::*tries;
+    };
+    static const ZoneSkill kZoneSkills[3];
+
     float magnitude = 0.f;
     platform::Vec3 previusPos{0.f};
     platform::Vec2 smoothDeltaPosition{0.f};
@@ -186,6 +194,10 @@ public:
     void GrabBallE();
     void GrabBallRPC();
     bool CantGrabTheBall() const;
+    // Knocked out of play for a while: a fall, the ice, the lightning or the rocket's blast.
+    bool Stunned() const { return fall || freeze || lighting || explode; }
+    // Taken up by something that is not the ball game: stunned, dunking or celebrating.
+    bool Busy() const { return Stunned() || dunking || santra || corner; }
     void CantGrab();
     void CancelCantGrab();
     void TryToStealBallE();

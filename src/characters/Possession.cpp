@@ -45,8 +45,7 @@ void CharacterManagerSC::GrabBallRPC() {
 }
 
 bool CharacterManagerSC::CantGrabTheBall() const {
-    return cantGrab || fall || shooting || santra || corner || dunking || freeze || lighting ||
-           explode || BallIsDeactive() || GameIsOver();
+    return cantGrab || shooting || Busy() || BallIsDeactive() || GameIsOver();
 }
 
 void CharacterManagerSC::CantGrab() {

@@ -4,10 +4,21 @@
 #include "foundation/Config.h"
 #include "foundation/EventManagerController.h"
 #include "foundation/GlobalVariables.h"
+#include "foundation/ShotZones.h"
 #include "foundation/Utilities.h"
 #include "platform/core/Random.h"
 
 namespace hr {
+
+const CharacterManagerSC::ZoneSkill CharacterManagerSC::kZoneSkills[3] = {
+    {&CharacterManagerSC::twoPointPercentage, &CharacterManagerSC::clearShotCount2pts,
+     &CharacterManagerSC::tryCount2pts},
+    {&CharacterManagerSC::threePointPercentage, &CharacterManagerSC::clearShotCount3pts,
+     &CharacterManagerSC::tryCount3pts},
+    {&CharacterManagerSC::fivePointPercentage, &CharacterManagerSC::clearShotCount5pts,
+     &CharacterManagerSC::tryCount5pts},
+};
+static_assert(std::size(CharacterManagerSC::kZoneSkills) == kShotZones.size());
 
 using platform::Vec3;
 
@@ -84,27 +95,12 @@ void CharacterManagerSC::Shoot_M() {
     Vec3 offset = Config::perfectShotAccuracy;
     if (!ball->fireBall) {
         // The skill and the counters of the value the shot is worth.
-        int* goals = nullptr;
-        int* tries = nullptr;
-        int skill = 0;
-        if (point == 2) {
-            skill = twoPointPercentage;
-            goals = &clearShotCount2pts;
-            tries = &tryCount2pts;
-        } else if (point == 3) {
-            skill = threePointPercentage;
-            goals = &clearShotCount3pts;
-            tries = &tryCount3pts;
-        } else if (point == 5) {
-            skill = fivePointPercentage;
-            goals = &clearShotCount5pts;
-            tries = &tryCount5pts;
-        }
         bool clear = false;
-        if (tries) {
-            ++*tries;
-            int rate = Utilities::GetPercentage(*tries, *goals);
-            clear = CalculateClearShot(skill, rate, *tries);
+        if (int zone = ShotZoneIndex(point); zone >= 0) {
+            const ZoneSkill& z = kZoneSkills[zone];
+            int tries = ++(this->*z.tries);
+            int rate = Utilities::GetPercentage(tries, this->*z.clearShots);
+            clear = CalculateClearShot(this->*z.accuracy, rate, tries);
         }
         offset = Offset(clear);
     }
@@ -155,19 +151,7 @@ void CharacterManagerSC::Goal() {
         slider = slamDunkPoint > 2.f ? 3 : 2;
     }
     GoalE(shootPoint, slider);
-    switch (shootPoint) {
-        case 2:
-            ++clearShotCount2pts;
-            break;
-        case 3:
-            ++clearShotCount3pts;
-            break;
-        case 5:
-            ++clearShotCount5pts;
-            break;
-        default:
-            break;
-    }
+    if (int zone = ShotZoneIndex(shootPoint); zone >= 0) ++(this->*kZoneSkills[zone].clearShots);
     if (BallController* ball = Ball()) ball->ballInAir = false;
     if (oppCharacterManagerSC) SantraGoal();
 }
@@ -183,12 +167,7 @@ void CharacterManagerSC::GoalRPC(int _point, int slider, bool goldenBall) {
                      ? myHoopController->trigger->Position()
                      : Vec3(0.f);
     bus().OnGoal.Raise(_point, score, player);
-    if (_point == 5)
-        bus().OnPts5.Raise(player);
-    else if (_point == 3)
-        bus().OnPts3.Raise(player);
-    else if (_point == 2)
-        bus().OnPts2.Raise(player);
+    if (const ShotZone* zone = FindShotZone(_point)) (bus().*zone->scored).Raise(player);
     if (slider > 0 && player)
         bus().OnSlamDunkSlider.Raise(0.f, static_cast<float>(slider),
                                      Config::slamDunkSliderGoalSpeed);

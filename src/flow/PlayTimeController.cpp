@@ -7,6 +7,7 @@
 #include "foundation/Config.h"
 #include "foundation/EventManagerController.h"
 #include "foundation/GlobalVariables.h"
+#include "foundation/Sfx.h"
 
 namespace hr {
 
@@ -20,9 +21,6 @@ bool ScoresLevel() {
     return GlobalVariables::playerStats.score == GlobalVariables::npcStats.score;
 }
 
-void Sound(int id, float delay) {
-    bus().OnPlaySFX.Raise(id, delay);
-}
 }  // namespace
 
 void PlayTimeController::OnCreate() {
@@ -72,10 +70,10 @@ platform::Routine PlayTimeController::PlayTime() {
     while (BallInAir()) co_await NextFrame();
     co_await Wait(0.1f);
 
-    Sound(44, 0.f);
-    Sound(7, 0.f);
-    Sound(45, 0.5f);
-    Sound(46, 1.f);
+    PlaySfx(Sfx::Buzzer);
+    PlaySfx(Sfx::Whistle);
+    PlaySfx(Sfx::FinalCheer, 0.5f);
+    PlaySfx(Sfx::Applause, 1.f);
     int player = GlobalVariables::playerStats.score;
     int npc = GlobalVariables::npcStats.score;
     bool draw = player == npc;
@@ -93,7 +91,7 @@ void PlayTimeController::Cues() {
     const float timer = GlobalVariables::timer;
     if (timer == 10.f && !tenSecondsCued_) {
         tenSecondsCued_ = true;
-        Sound(40, 0.f);
+        PlaySfx(Sfx::TenSeconds);
         StartRoutine(StompStomp());
     }
     if (timer > 3.f && timer < 3.1f && !aboutOverCued_) {
@@ -102,15 +100,15 @@ void PlayTimeController::Cues() {
     }
     if (timer > 1.f && timer < 1.1f && !lastSecondCued_) {
         lastSecondCued_ = true;
-        Sound(43, 0.f);
+        PlaySfx(Sfx::LastSecond);
     }
 }
 
 platform::Routine PlayTimeController::StompStomp() {
     co_await Wait(0.5f);
     while (!GlobalVariables::gameOver) {
-        Sound(42, 0.f);
-        Sound(41, 0.8f);
+        PlaySfx(Sfx::CrowdStomp);
+        PlaySfx(Sfx::CrowdClap, 0.8f);
         co_await Wait(1.2f);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/EventManagerController.h"
 #include "foundation/GlobalVariables.h"
+#include "foundation/ShotZones.h"
 
 namespace hr {
 
@@ -30,23 +31,11 @@ void PlayerStatsController::ResetPlayerStats() {
 }
 
 void PlayerStatsController::PtsShoot(bool player, int point) {
-    PlayerStats& s = Side(player);
-    if (point == 5)
-        ++s.fivePtsShootCount;
-    else if (point == 3)
-        ++s.threePtsShootCount;
-    else if (point == 2)
-        ++s.twoPtsShootCount;
+    if (const ShotZone* zone = FindShotZone(point)) ++(Side(player).*zone->tries);
 }
 
 void PlayerStatsController::PtsScore(int point, platform::Vec3, bool player) {
-    PlayerStats& s = Side(player);
-    if (point == 5)
-        ++s.fivePtsScoreCount;
-    else if (point == 3)
-        ++s.threePtsScoreCount;
-    else if (point == 2)
-        ++s.twoPtsScoreCount;
+    if (const ShotZone* zone = FindShotZone(point)) ++(Side(player).*zone->goals);
 }
 
 void PlayerStatsController::Dunk(platform::Vec3, bool player) {

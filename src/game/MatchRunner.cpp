@@ -10,6 +10,7 @@
 #include "foundation/Config.h"
 #include "foundation/EventManagerController.h"
 #include "foundation/GlobalVariables.h"
+#include "foundation/ShotZones.h"
 #include "platform/assets/Scenes.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Engine.h"
@@ -50,12 +51,10 @@ struct Watcher {
 SideReport Report(const PlayerStats& s) {
     SideReport r;
     r.score = s.score;
-    r.tries[0] = s.twoPtsShootCount;
-    r.tries[1] = s.threePtsShootCount;
-    r.tries[2] = s.fivePtsShootCount;
-    r.goals[0] = s.twoPtsScoreCount;
-    r.goals[1] = s.threePtsScoreCount;
-    r.goals[2] = s.fivePtsScoreCount;
+    for (size_t i = 0; i < kShotZones.size(); ++i) {
+        r.tries[i] = s.*kShotZones[i].tries;
+        r.goals[i] = s.*kShotZones[i].goals;
+    }
     r.dunks = s.slamDunkCount;
     r.steals = s.stealCount;
     return r;
@@ -144,7 +143,7 @@ MatchReport PlayMatch(const MatchOptions& options) {
             for (int i = 0; i < 2; ++i) {
                 lockedFor[i] = watch.locked[i] && inPlay ? lockedFor[i] + step : 0.f;
                 CharacterManagerSC* c = Watcher::Side(i);
-                if (c && (c->freeze || c->lighting || c->explode)) byPowerUp[i] = true;
+                if (c && c->Stunned() && !c->fall) byPowerUp[i] = true;
                 if (lockedFor[i] == 0.f) byPowerUp[i] = false;
                 float& longest =
                     byPowerUp[i] ? report.longestPowerUpLock : report.longestLockWhileInPlay;

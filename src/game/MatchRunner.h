@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "foundation/ShotZones.h"
+
 namespace hr {
 
 // Whole matches against the computer opponent, with the autopilot on the player's side, run on
@@ -18,14 +20,16 @@ struct MatchOptions {
 
 struct SideReport {
     int score = 0;
-    int tries[3] = {0, 0, 0};  // 2, 3 and 5 points
-    int goals[3] = {0, 0, 0};
+    int tries[kShotZones.size()] = {};  // per shot zone, in table order
+    int goals[kShotZones.size()] = {};
     int dunks = 0;
     int steals = 0;
     int goldenBonus = 0;  // points added by golden balls doubling a goal or dunk
     // What the credited goals and dunks add up to.
     int Credited() const {
-        return 2 * goals[0] + 3 * goals[1] + 5 * goals[2] + 2 * dunks + goldenBonus;
+        int points = 2 * dunks + goldenBonus;
+        for (size_t i = 0; i < kShotZones.size(); ++i) points += kShotZones[i].points * goals[i];
+        return points;
     }
 };
 

@@ -3,6 +3,7 @@
 #include "foundation/Config.h"
 #include "foundation/EventManagerController.h"
 #include "foundation/GlobalVariables.h"
+#include "foundation/Sfx.h"
 #include "powerups/PowerUps.h"
 #include "powerups/RocketLaunchController.h"
 
@@ -13,10 +14,6 @@ using platform::Vec3;
 
 namespace {
 constexpr const char* kDelayedEnd = "StopPowerUpUseDelay";
-
-void Sfx(int id, float delay) {
-    bus().OnPlaySFX.Raise(id, delay);
-}
 
 void Show(ParticleEffects effect, Vec3 at) {
     bus().OnParticleShow.Raise(effect, at);
@@ -66,15 +63,15 @@ void PowerUps::PowerUpUse(PowerUpType powerUpType, CharacterManagerSC* character
             CallLater(kDelayedEnd, Config::powerUpColaEndTime);
             Show(ParticleEffects::ColaPowerUpPickUp, taker);
             Trail(ParticleEffects::ColaPowerUpTrail, TrailHolder(characterManager));
-            Sfx(24, 0.f);
+            PlaySfx(Sfx::Cola);
             break;
         case PowerUpType::ice:
             if (opponent) opponent->Freeze();
             CallLater(kDelayedEnd, Config::powerUpIceEndTime);
             Show(ParticleEffects::icePowerUpPickUp, taker);
             if (!refused()) Trail(ParticleEffects::iceBox, TrailHolder(opponent));
-            Sfx(25, 0.f);
-            Sfx(37, 0.2f);
+            PlaySfx(Sfx::Ice);
+            PlaySfx(Sfx::CrowdWow, 0.2f);
             bus().OnAudienceHappy.Raise();
             bus().OnCamShake.Raise(0.2f, 0.25f);
             break;
@@ -83,7 +80,7 @@ void PowerUps::PowerUpUse(PowerUpType powerUpType, CharacterManagerSC* character
             CallLater(kDelayedEnd, Config::powerUpFireballEndTime);
             Show(ParticleEffects::fireBallPowerUpPickUp, taker);
             Trail(ParticleEffects::fireBallPowerUpTrail, ball ? ball->trailEffect : nullptr);
-            Sfx(27, 0.f);
+            PlaySfx(Sfx::Fireball);
             break;
         case PowerUpType::lighting:
             if (ball) ball->lightingBall = true;
@@ -98,7 +95,7 @@ void PowerUps::PowerUpUse(PowerUpType powerUpType, CharacterManagerSC* character
             Show(ParticleEffects::lightingPowerUpPickUp, taker);
             if (!refused())
                 Trail(ParticleEffects::lightingPowerUpTrail, ball ? ball->trailEffect : nullptr);
-            Sfx(28, 0.f);
+            PlaySfx(Sfx::LightningCharge);
             break;
         case PowerUpType::rocket:
             if (RocketLaunchController* rocket = rocketLaunchController) {
@@ -113,14 +110,14 @@ void PowerUps::PowerUpUse(PowerUpType powerUpType, CharacterManagerSC* character
                 bus().OnRocketLaunch.Raise(opponent->mover ? opponent->mover
                                                            : &opponent->GetTransform());
             Show(ParticleEffects::rocketPowerUpPickUp, taker);
-            Sfx(32, 0.f);
+            PlaySfx(Sfx::RocketLaunch);
             break;
         case PowerUpType::goldenBall:
             if (ball) ball->goldenBall = true;
             CallLater(kDelayedEnd, Config::powerUpGoldenballEndTime);
             Show(ParticleEffects::goldenBallPowerUpPickUp, taker);
             Trail(ParticleEffects::goldenBallPowerUpTrail, ball ? ball->trailEffect : nullptr);
-            Sfx(36, 0.f);
+            PlaySfx(Sfx::GoldenBall);
             break;
         case PowerUpType::none:
             break;
@@ -128,11 +125,11 @@ void PowerUps::PowerUpUse(PowerUpType powerUpType, CharacterManagerSC* character
 
     if (powerUpType == PowerUpType::cola || powerUpType == PowerUpType::fireBall ||
         powerUpType == PowerUpType::goldenBall) {
-        Sfx(37, 0.2f);
+        PlaySfx(Sfx::CrowdWow, 0.2f);
         bus().OnAudienceHappy.Raise();
     }
     if (powerUpType != PowerUpType::ice) bus().OnCamShake.Raise(0.1f, 0.25f);
-    Sfx(31, 0.1f);
+    PlaySfx(Sfx::PowerUpZap, 0.1f);
     bus().OnPowerUpUse.Raise(powerUpType, characterManager == GlobalVariables::playerManager.Get());
 }
 
@@ -156,19 +153,19 @@ void PowerUps::StopPowerUpUse(float t) {
             }
             bus().OnParticleTrailEnd.Raise(ParticleEffects::ColaPowerUpTrail);
             Show(ParticleEffects::PowerUpSpawn, At(TrailHolder(user)));
-            Sfx(38, 0.f);
+            PlaySfx(Sfx::PowerUpEnds);
             break;
         case PowerUpType::ice:
             if (opponent) opponent->FreezeDone();
             bus().OnParticleEnd.Raise(ParticleEffects::iceBox);
             Show(ParticleEffects::icePowerUpEnd, At(TrailHolder(opponent)));
-            Sfx(26, 0.f);
+            PlaySfx(Sfx::IceBreaks);
             break;
         case PowerUpType::fireBall:
             if (ball) ball->fireBall = false;
             bus().OnParticleTrailEnd.Raise(ParticleEffects::fireBallPowerUpTrail);
             Show(ParticleEffects::PowerUpSpawn, At(BallSeen()));
-            Sfx(38, 0.f);
+            PlaySfx(Sfx::PowerUpEnds);
             break;
         case PowerUpType::lighting:
             if (ball) ball->lightingBall = false;
@@ -179,13 +176,13 @@ void PowerUps::StopPowerUpUse(float t) {
             Show(ParticleEffects::PowerUpSpawn,
                  rocketLaunchController ? rocketLaunchController->GetTransform().Position()
                                         : Position());
-            Sfx(38, 0.f);
+            PlaySfx(Sfx::PowerUpEnds);
             break;
         case PowerUpType::goldenBall:
             if (ball) ball->goldenBall = false;
             bus().OnParticleTrailEnd.Raise(ParticleEffects::goldenBallPowerUpTrail);
             Show(ParticleEffects::PowerUpSpawn, At(BallSeen()));
-            Sfx(38, 0.f);
+            PlaySfx(Sfx::PowerUpEnds);
             break;
         case PowerUpType::none:
             break;
@@ -200,9 +197,9 @@ void PowerUps::StopPowerUpUse(float t) {
 void PowerUps::LightingStrike(Transform* t) {
     Show(ParticleEffects::lightingPowerUpStrike, At(t));
     Trail(ParticleEffects::lightingPowerUpTrailPlayer, t);
-    Sfx(29, 0.f);
-    Sfx(30, 0.f);
-    Sfx(37, 0.1f);
+    PlaySfx(Sfx::LightningStrike);
+    PlaySfx(Sfx::Thunder);
+    PlaySfx(Sfx::CrowdWow, 0.1f);
     bus().OnAudienceHappy.Raise();
     bus().OnCamShake.Raise(0.5f, 0.5f);
 }
@@ -211,11 +208,11 @@ void PowerUps::Explode(Transform* t) {
     if (rocketLaunchController) rocketLaunchController->Object().SetActive(false);
     Show(ParticleEffects::rocketPowerUpExplosion, At(t));
     Trail(ParticleEffects::rocketPowerUpTrail, t);
-    Sfx(21, 0.1f);
-    Sfx(33, 0.f);
-    Sfx(34, 0.2f);
-    Sfx(35, 0.6f);
-    Sfx(37, 0.1f);
+    PlaySfx(Sfx::BigWhoosh, 0.1f);
+    PlaySfx(Sfx::Explosion);
+    PlaySfx(Sfx::Debris, 0.2f);
+    PlaySfx(Sfx::Rumble, 0.6f);
+    PlaySfx(Sfx::CrowdWow, 0.1f);
     bus().OnAudienceHappy.Raise();
     bus().OnCamShake.Raise(0.8f, 0.75f);
     // The next power-up comes 3 s after the blast rather than 1.5 s.

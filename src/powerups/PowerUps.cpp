@@ -6,6 +6,7 @@
 #include "foundation/Config.h"
 #include "foundation/EventManagerController.h"
 #include "foundation/GlobalVariables.h"
+#include "foundation/Sfx.h"
 #include "foundation/Utilities.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -118,7 +119,7 @@ void PowerUps::SpawnPowerUpE(int spIndex, int pUpIndex) {
     if (platform::SceneObject* shown = powerUpSetups[ind].powerUpObect) shown->SetActive(true);
     Vec3 at = Position();
     bus().OnParticleShow.Raise(ParticleEffects::PowerUpSpawn, at);
-    bus().OnPlaySFX.Raise(23, 0.f);
+    PlaySfx(Sfx::PowerUpAppears);
     currentSpawnedPowerUp = powerUpSetups[ind].powerUpType;
     bus().OnPowerUpSpawn.Raise(at, currentSpawnedPowerUp);
 }
@@ -165,7 +166,7 @@ void PowerUps::RemoveSpawnedPowerUpE(bool picked) {
     if (currentSpawnedPowerUp == PowerUpType::none) return;
     if (!picked) {
         bus().OnParticleShow.Raise(ParticleEffects::PowerUpSpawn, Position());
-        bus().OnPlaySFX.Raise(39, 0.f);
+        PlaySfx(Sfx::PowerUpGone);
         bus().OnPowerUpRemove.Raise();
     }
     if (ind >= 0 && ind < static_cast<int>(powerUpSetups.size()))

@@ -5,6 +5,8 @@
 #include "foundation/Config.h"
 #include "foundation/EventManagerController.h"
 #include "foundation/GlobalVariables.h"
+#include "foundation/Sfx.h"
+#include "foundation/ShotZones.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -15,10 +17,6 @@ namespace hr {
 using platform::Vec3;
 
 namespace {
-void Sfx(int id, float delay) {
-    bus().OnPlaySFX.Raise(id, delay);
-}
-
 Vec3 BallAt() {
     BallController* ball = GlobalVariables::ballController.Get();
     return ball ? ball->GetTransform().Position() : Vec3(0.f);
@@ -79,9 +77,9 @@ void Effects::Setup() {
 }
 
 void Effects::ShootStart() {
-    Sfx(6, 0.1f);
-    Sfx(17, 0.2f);
-    Sfx(13, 0.f);
+    PlaySfx(Sfx::Whoosh, 0.1f);
+    PlaySfx(Sfx::CrowdOoh, 0.2f);
+    PlaySfx(Sfx::ShotRelease);
 }
 
 void Effects::BallShootTrail() {
@@ -93,8 +91,8 @@ void Effects::BallShootTrailEnd() {
 }
 
 void Effects::BallActive() {
-    Sfx(6, 0.f);
-    Sfx(18, 0.f);
+    PlaySfx(Sfx::Whoosh);
+    PlaySfx(Sfx::BallAppears);
     bus().OnParticleShow.Raise(ParticleEffects::ballActivate, BallAt());
 }
 
@@ -103,30 +101,30 @@ void Effects::BallDeactive() {
 }
 
 void Effects::BallHitToGround(Vec3 pos) {
-    Sfx(1, 0.f);
+    PlaySfx(Sfx::BallBounce);
     bus().OnParticleShow.Raise(ParticleEffects::ballGroundHit, pos);
 }
 
 void Effects::BallHitToBackBoard(Vec3 pos) {
-    Sfx(2, 0.f);
+    PlaySfx(Sfx::Backboard);
     bus().OnParticleShow.Raise(ParticleEffects::hoopHit, pos);
     bus().OnCamShake.Raise(0.1f, 0.5f);
 }
 
 void Effects::BallHitToHoop(Vec3 pos) {
-    Sfx(3, 0.f);
+    PlaySfx(Sfx::RimClank);
     bus().OnParticleShow.Raise(ParticleEffects::hoopHit, pos);
     bus().OnCamShake.Raise(0.1f, 0.5f);
 }
 
 void Effects::BallHitToNet() {
-    Sfx(4, 0.f);
+    PlaySfx(Sfx::NetSwish);
 }
 
 void Effects::StealBall(bool) {
-    Sfx(8, 0.3f);
-    Sfx(9, 0.f);
-    Sfx(14, 0.1f);
+    PlaySfx(Sfx::CrowdCheer, 0.3f);
+    PlaySfx(Sfx::Steal);
+    PlaySfx(Sfx::StealHit, 0.1f);
     bus().OnParticleShow.Raise(ParticleEffects::stealBall, BallAt());
     bus().OnAudienceHappy.Raise();
     bus().OnCamShake.Raise(0.1f, 0.5f);
@@ -134,8 +132,8 @@ void Effects::StealBall(bool) {
 }
 
 void Effects::CantStealBall(bool) {
-    Sfx(16, 0.f);
-    Sfx(15, 0.1f);
+    PlaySfx(Sfx::Swipe);
+    PlaySfx(Sfx::StealMissed, 0.1f);
 }
 
 void Effects::PlayerHitToGround(Vec3 pos) {
@@ -147,18 +145,19 @@ void Effects::FootStep() {
 }
 
 void Effects::Squeaky() {
-    Sfx(5, 0.f);
+    PlaySfx(Sfx::ShoeSqueak);
 }
 
 void Effects::Goal(int point, Vec3 pos, bool player) {
     bool match = InMatch();
     if (match) {
-        Sfx(10, 0.f);
-        Sfx(7, 0.3f);
-        Sfx(11, 0.9f);
-        Sfx(12, 0.4f);
+        PlaySfx(Sfx::ScoreChime);
+        PlaySfx(Sfx::Whistle, 0.3f);
+        PlaySfx(Sfx::CrowdErupts, 0.9f);
+        PlaySfx(Sfx::Horn, 0.4f);
     }
-    bus().OnParticleShow.Raise(point == 2 ? ParticleEffects::point2 : ParticleEffects::point3, pos);
+    const ShotZone* zone = FindShotZone(point);
+    bus().OnParticleShow.Raise(zone ? zone->particle : ParticleEffects::point3, pos);
     if (match) {
         bus().OnAudienceHappy.Raise();
         AddScore(point, pos, player);
@@ -169,8 +168,8 @@ void Effects::Goal(int point, Vec3 pos, bool player) {
 }
 
 void Effects::DunkStart(platform::Transform* ball, bool player, bool leftDunk) {
-    Sfx(21, 0.f);
-    Sfx(17, 0.5f);
+    PlaySfx(Sfx::BigWhoosh);
+    PlaySfx(Sfx::CrowdOoh, 0.5f);
     bus().OnParticleTrail.Raise(ParticleEffects::slamDunkTrail, ball);
     if (!player) return;
     bus().OnCamDunkEffect.Raise(leftDunk);
@@ -180,12 +179,12 @@ void Effects::DunkStart(platform::Transform* ball, bool player, bool leftDunk) {
 void Effects::Dunk(Vec3 pos, bool player) {
     bool match = InMatch();
     if (match) {
-        Sfx(7, 0.f);
-        Sfx(10, 0.2f);
-        Sfx(20, 0.5f);
+        PlaySfx(Sfx::Whistle);
+        PlaySfx(Sfx::ScoreChime, 0.2f);
+        PlaySfx(Sfx::DunkRoar, 0.5f);
     }
-    Sfx(19, 0.f);
-    Sfx(4, 0.1f);
+    PlaySfx(Sfx::DunkSlam);
+    PlaySfx(Sfx::NetSwish, 0.1f);
     bus().OnParticleShow.Raise(ParticleEffects::dunk, pos);
     bus().OnParticleTrailEnd.Raise(ParticleEffects::slamDunkTrail);
     if (match) {
@@ -197,17 +196,17 @@ void Effects::Dunk(Vec3 pos, bool player) {
 }
 
 void Effects::DunktoGround(bool player) {
-    Sfx(3, 0.f);
-    Sfx(17, 0.1f);
-    Sfx(22, 0.3f);
+    PlaySfx(Sfx::RimClank);
+    PlaySfx(Sfx::CrowdOoh, 0.1f);
+    PlaySfx(Sfx::Landing, 0.3f);
     if (player) bus().OnCamStopDunkEffect.Raise();
     bus().OnStopPowerUpUse.Raise(0.f);
 }
 
 void Effects::DunkDone() {
     if (!InMatch()) return;
-    Sfx(11, 0.f);
-    Sfx(8, 0.f);
+    PlaySfx(Sfx::CrowdErupts);
+    PlaySfx(Sfx::CrowdCheer);
     bus().OnAudienceHappy.Raise();
 }
 

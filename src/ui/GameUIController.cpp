@@ -7,6 +7,7 @@
 #include "foundation/Config.h"
 #include "foundation/EventManagerController.h"
 #include "foundation/GlobalVariables.h"
+#include "foundation/Sfx.h"
 #include "foundation/Utilities.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
@@ -22,10 +23,6 @@ namespace hr {
 using platform::SceneObject;
 
 namespace {
-void Sfx(int id) {
-    bus().OnPlaySFX.Raise(id, 0.f);
-}
-
 template <class T>
 void MapAll(std::vector<T*>& v, const platform::CloneMap& map) {
     for (T*& p : v) p = map.Map(p);
@@ -368,11 +365,11 @@ void GameUIController::PracticeLetsMatchUI() {
     if (singleMatchBtns) singleMatchBtns->SetActive(!online);
     DisableUIElements(practiceLetsMatchUIElements);
     StartRoutine(ShowUIElements(practiceLetsMatchUIElements, 0.f, 0.1f));
-    Sfx(21);
+    PlaySfx(Sfx::BigWhoosh);
 }
 
 void GameUIController::KeepPracticingBtnClicked() {
-    Sfx(48);
+    PlaySfx(Sfx::MenuClick);
     PracticeUI();
 }
 
@@ -387,13 +384,13 @@ void GameUIController::LetsMatchBtn() {
 }
 
 void GameUIController::LoadLevel() {
-    Sfx(47);
+    PlaySfx(Sfx::Ready);
     bus().OnSceneChange.Raise();
     StartRoutine(LoadAsync(0.f, "Level"));
 }
 
 void GameUIController::LoadPractice() {
-    Sfx(48);
+    PlaySfx(Sfx::MenuClick);
     bus().OnSceneChange.Raise();
     StartRoutine(LoadAsync(0.f, "Practice"));
 }

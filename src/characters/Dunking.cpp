@@ -4,6 +4,7 @@
 #include "foundation/Config.h"
 #include "foundation/EventManagerController.h"
 #include "foundation/GlobalVariables.h"
+#include "foundation/PlayerStatsController.h"
 
 namespace hr {
 
@@ -91,6 +92,9 @@ void CharacterManagerSC::DunkReleaseBallE() {
     Vec3 score = myHoopController && myHoopController->trigger
                      ? myHoopController->trigger->Position()
                      : Mover().Position();
+    BallController* ball = Ball();
+    PlayerStatsController::AddScore(2, score, player, ball && ball->goldenBall,
+                                    ball && ball->fireBall);
     bus().OnDunk.Raise(score, player);
     if (player) bus().OnSlamDunkSlider.Raise(0.f, 0.f, Config::slamDunkSliderZeroSpeed);
 }

@@ -4,6 +4,7 @@
 #include "foundation/Config.h"
 #include "foundation/EventManagerController.h"
 #include "foundation/GlobalVariables.h"
+#include "foundation/PlayerStatsController.h"
 #include "foundation/ShotZones.h"
 #include "foundation/Utilities.h"
 #include "platform/core/Random.h"
@@ -162,10 +163,12 @@ void CharacterManagerSC::GoalE(int _point, int slider) {
 }
 
 void CharacterManagerSC::GoalRPC(int _point, int slider, bool goldenBall) {
-    if (BallController* ball = Ball()) ball->goldenBall = goldenBall;
+    BallController* ball = Ball();
+    if (ball) ball->goldenBall = goldenBall;
     Vec3 score = myHoopController && myHoopController->trigger
                      ? myHoopController->trigger->Position()
                      : Vec3(0.f);
+    PlayerStatsController::AddScore(_point, score, player, goldenBall, ball && ball->fireBall);
     bus().OnGoal.Raise(_point, score, player);
     if (const ShotZone* zone = FindShotZone(_point)) (bus().*zone->scored).Raise(player);
     if (slider > 0 && player)

@@ -12,6 +12,14 @@ PlayerStats& Side(bool player) {
 }
 }  // namespace
 
+void PlayerStatsController::OnCreate() {
+    live_ = this;
+}
+
+void PlayerStatsController::OnDestroy() {
+    if (live_.Get() == this) live_ = nullptr;
+}
+
 void PlayerStatsController::OnFirstFrame() {
     ResetPlayerStats();
 }
@@ -23,6 +31,22 @@ void PlayerStatsController::OnActivate() {
     subscriptions.Add(b.OnDunk, this, &PlayerStatsController::Dunk);
     subscriptions.Add(b.OnStealBall, this, &PlayerStatsController::StealBall);
     subscriptions.Add(b.OnPowerUpUse, this, &PlayerStatsController::PowerUpUse);
+    subscriptions.Add(b.OnGameOver, this, &PlayerStatsController::GameOver);
+}
+
+void PlayerStatsController::AddScore(int points, platform::Vec3 pos, bool player, bool golden,
+                                     bool fire) {
+    PlayerStatsController* keeper = live_.Get();
+    if (!keeper || keeper->scoreClosed_ || !GlobalVariables::npcManager) return;
+    PlayerStats& stats = Side(player);
+    if (golden) points *= 2;
+    stats.score += points;
+    bus().OnSetScore.Raise(pos, {points, stats.score}, {player, golden, fire});
+    bus().OnScore.Raise(player);
+}
+
+void PlayerStatsController::GameOver(bool, bool) {
+    scoreClosed_ = true;
 }
 
 void PlayerStatsController::ResetPlayerStats() {

@@ -72,7 +72,6 @@ void Effects::OnActivate() {
 }
 
 void Effects::Setup() {
-    scoreClosed_ = false;
     Music(InMatch());
 }
 
@@ -158,10 +157,7 @@ void Effects::Goal(int point, Vec3 pos, bool player) {
     }
     const ShotZone* zone = FindShotZone(point);
     bus().OnParticleShow.Raise(zone ? zone->particle : ParticleEffects::point3, pos);
-    if (match) {
-        bus().OnAudienceHappy.Raise();
-        AddScore(point, pos, player);
-    }
+    if (match) bus().OnAudienceHappy.Raise();
     bus().OnCamShake.Raise(0.2f, 0.5f);
     bus().OnCamGoalEffect.Raise(Vec3(pos.x, 0.f, pos.z), player);
     bus().OnStopPowerUpUse.Raise(0.f);
@@ -187,10 +183,7 @@ void Effects::Dunk(Vec3 pos, bool player) {
     PlaySfx(Sfx::NetSwish, 0.1f);
     bus().OnParticleShow.Raise(ParticleEffects::dunk, pos);
     bus().OnParticleTrailEnd.Raise(ParticleEffects::slamDunkTrail);
-    if (match) {
-        bus().OnAudienceHappy.Raise();
-        AddScore(2, pos, player);
-    }
+    if (match) bus().OnAudienceHappy.Raise();
     bus().OnCamShake.Raise(0.3f, 0.5f);
     bus().OnCamGoalEffect.Raise(Vec3(pos.x, 0.f, pos.z), !player);
 }
@@ -227,21 +220,8 @@ void Effects::Santra(float delay, bool player, bool dunk) {
 }
 
 void Effects::GameOver(bool, bool) {
-    scoreClosed_ = true;
     Music(false);
     bus().OnCamSantraEffect.Raise(true, 0.f, Config::santraCamEffectGameOverStopTime);
-}
-
-void Effects::AddScore(int points, Vec3 pos, bool player) {
-    if (scoreClosed_) return;
-    PlayerStats& stats = player ? GlobalVariables::playerStats : GlobalVariables::npcStats;
-    BallController* ball = GlobalVariables::ballController.Get();
-    bool golden = ball && ball->goldenBall;
-    bool fire = ball && ball->fireBall;
-    if (golden) points *= 2;
-    stats.score += points;
-    bus().OnSetScore.Raise(pos, {points, stats.score}, {player, golden, fire});
-    bus().OnScore.Raise(player);
 }
 
 void Effects::SlowMotionRule() {

@@ -48,7 +48,6 @@ public:
     void Santra(float delay, bool player, bool dunk);
     void GameOver(bool playerWin, bool draw);
 
-    void AddScore(int points, platform::Vec3 pos, bool player);
     void SlowMotionRule();
     platform::Routine SlowMotion(float delay, float duration);
 
@@ -57,8 +56,6 @@ public:
 private:
     // One set of music for the whole run: a later scene's copy steps aside.
     static inline platform::Ref<Effects> instance_;
-    // The result is out at the final whistle: a ball still rolling in after it scores nothing.
-    bool scoreClosed_ = false;
     static bool InMatch();
     void Music(bool match);
     void RaisePitch();

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <iterator>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -9,6 +11,8 @@
 #include "characters/HoopController.h"
 #include "characters/MatchScene.h"
 #include "foundation/Config.h"
+#include "foundation/GlobalVariables.h"
+#include "foundation/PlayerStatsController.h"
 #include "platform/core/Random.h"
 #include "platform/input/Controls.h"
 
@@ -301,6 +305,102 @@ TEST(Goal, GoldenBallFlagAndNothingWhileDunking) {
     EXPECT_TRUE(s.ball->goldenBall);
     EXPECT_EQ(j.pts, std::vector<int>{5});
     EXPECT_TRUE(j.sliders.empty());
+}
+
+// What the score keeping told, in order: "set <points> <total> <player> <golden> <fire>" and
+// "score <player>".
+struct ScoreJournal {
+    std::vector<std::string> log;
+    void Set(Vec3, std::array<int, 2> s, std::array<bool, 3> f) {
+        log.push_back("set " + std::to_string(s[0]) + " " + std::to_string(s[1]) + " " +
+                      std::to_string(f[0]) + " " + std::to_string(f[1]) + " " +
+                      std::to_string(f[2]));
+    }
+    void Score(bool player) { log.push_back("score " + std::to_string(player)); }
+    void Goal(int, Vec3, bool) { log.push_back("goal"); }
+    void Dunk(Vec3, bool) { log.push_back("dunk"); }
+    void Listen() {
+        auto& e = bus();
+        e.OnSetScore.Subscribe(this, &ScoreJournal::Set);
+        e.OnScore.Subscribe(this, &ScoreJournal::Score);
+        e.OnGoal.Subscribe(this, &ScoreJournal::Goal);
+        e.OnDunk.Subscribe(this, &ScoreJournal::Dunk);
+    }
+};
+
+TEST(ScoreKeeping, GoalsAndDunksAddTheirPointsGoldenBallsTwiceBeforeTheirEvent) {
+    struct Case {
+        const char* what;
+        bool dunk;
+        int point;
+        bool player, golden, fire;
+        int points;
+    } cases[] = {
+        {"golden three", false, 3, true, true, false, 6},
+        {"three", false, 3, true, false, false, 3},
+        {"golden five by the NPC", false, 5, false, true, true, 10},
+        {"two on fire", false, 2, false, false, true, 2},
+        {"dunk", true, 2, true, false, false, 2},
+        {"golden dunk", true, 2, false, true, false, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MatchScene s;
+        s.engine.GetScene().CreateObject("Stats").AddComponent<PlayerStatsController>();
+        s.Steps(1);  // the keeper opens the match with fresh statistics
+        GlobalVariables::playerStats.score = 7;
+        GlobalVariables::npcStats.score = 4;
+        ScoreJournal j;
+        j.Listen();
+        CharacterManagerSC& scorer = c.player ? *s.a : *s.b;
+        GiveHoop(s, scorer);
+        s.ball->goldenBall = c.golden;
+        s.ball->fireBall = c.fire;
+        if (c.dunk)
+            scorer.DunkReleaseBallE();
+        else
+            scorer.GoalRPC(c.point, 0, c.golden);
+        int total = (c.player ? 7 : 4) + c.points;
+        EXPECT_EQ(GlobalVariables::playerStats.score, c.player ? total : 7);
+        EXPECT_EQ(GlobalVariables::npcStats.score, c.player ? 4 : total);
+        std::string set = "set " + std::to_string(c.points) + " " + std::to_string(total) + " " +
+                          std::to_string(c.player) + " " + std::to_string(c.golden) + " " +
+                          std::to_string(c.fire);
+        std::vector<std::string> expected{set, "score " + std::to_string(c.player),
+                                          c.dunk ? "dunk" : "goal"};
+        EXPECT_EQ(j.log, expected);
+        GlobalVariables::playerStats = {};
+        GlobalVariables::npcStats = {};
+    }
+}
+
+TEST(ScoreKeeping, NoneInPracticeNorAfterTheFinalWhistle) {
+    {
+        SCOPED_TRACE("practice");
+        MatchScene s({.opponent = false});
+        s.engine.GetScene().CreateObject("Stats").AddComponent<PlayerStatsController>();
+        s.Steps(1);
+        ScoreJournal j;
+        j.Listen();
+        GiveHoop(s, *s.a);
+        s.a->GoalRPC(3, 0, false);
+        EXPECT_EQ(GlobalVariables::playerStats.score, 0);
+        EXPECT_EQ(j.log, std::vector<std::string>{"goal"});
+    }
+    {
+        SCOPED_TRACE("after the whistle");
+        MatchScene s;
+        s.engine.GetScene().CreateObject("Stats").AddComponent<PlayerStatsController>();
+        s.Steps(1);
+        GiveHoop(s, *s.a);
+        s.a->GoalRPC(2, 0, false);
+        EXPECT_EQ(GlobalVariables::playerStats.score, 2);
+        bus().OnGameOver.Raise(true, false);
+        s.a->GoalRPC(3, 0, false);  // a ball still rolling in
+        s.a->DunkReleaseBallE();
+        EXPECT_EQ(GlobalVariables::playerStats.score, 2);
+        GlobalVariables::playerStats = {};
+    }
 }
 
 TEST(SlamDunkPoints, EachGoalFillsTheBarUntilFull) {

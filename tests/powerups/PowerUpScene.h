@@ -6,6 +6,7 @@
 
 #include "characters/MatchScene.h"
 #include "foundation/Config.h"
+#include "foundation/PlayerStatsController.h"
 #include "platform/core/Random.h"
 #include "powerups/PowerUps.h"
 #include "powerups/RocketLaunchController.h"
@@ -110,7 +111,10 @@ public:
     }
 
     // The match's score keeping and goal effects (they end a power-up at a goal).
-    void AddEffects() { s.engine.GetScene().CreateObject("Effects").AddComponent<Effects>(); }
+    void AddEffects() {
+        s.engine.GetScene().CreateObject("Stats").AddComponent<PlayerStatsController>();
+        s.engine.GetScene().CreateObject("Effects").AddComponent<Effects>();
+    }
     int IndexOf(PowerUpType t) const {
         for (size_t i = 0; i < powerUps->powerUpSetups.size(); ++i)
             if (powerUps->powerUpSetups[i].powerUpType == t) return static_cast<int>(i);

@@ -211,14 +211,12 @@ TEST(Effects, OutsideAMatchScoresShowButSoundNoScoreAndKeepNone) {
          true,
          [&] { bus().OnGoal.Raise(2, pos, true); },
          {"sfx 10 0", "sfx 7 0.3", "sfx 11 0.9", "sfx 12 0.4", "particle 0 1 3 6", "cheer",
-          "set score 1 3 6 2 2 1 0 0", "score 1", "shake 0.2 0.5", "look 1 0 6 1",
-          "stop power-up 0"}},
+          "shake 0.2 0.5", "look 1 0 6 1", "stop power-up 0"}},
         {"match dunk",
          true,
          [&] { bus().OnDunk.Raise(pos, false); },
          {"sfx 7 0", "sfx 10 0.2", "sfx 20 0.5", "sfx 19 0", "sfx 4 0.1", "particle 7 1 3 6",
-          "trail end 10", "cheer", "set score 1 3 6 2 2 0 0 0", "score 0", "shake 0.3 0.5",
-          "look 1 0 6 1"}},
+          "trail end 10", "cheer", "shake 0.3 0.5", "look 1 0 6 1"}},
         {"practice dunk landing", false, [] { bus().OnDunkDone.Raise(); }, {}},
     };
     for (const Case& c : cases) {
@@ -230,49 +228,6 @@ TEST(Effects, OutsideAMatchScoresShowButSoundNoScoreAndKeepNone) {
             EXPECT_EQ(GlobalVariables::playerStats.score, 0);
             EXPECT_EQ(GlobalVariables::npcStats.score, 0);
         }
-    }
-}
-
-TEST(Effects, ScoreKeepingCountsGoldenBallsTwiceAndReportsThePoints) {
-    struct Case {
-        const char* what;
-        bool dunk;
-        int point;
-        bool player, golden, fire;
-        int points;
-    } cases[] = {
-        {"golden three", false, 3, true, true, false, 6},
-        {"three", false, 3, true, false, false, 3},
-        {"golden five by the NPC", false, 5, false, true, true, 10},
-        {"two on fire", false, 2, false, false, true, 2},
-        {"dunk", true, 2, true, false, false, 2},
-        {"golden dunk", true, 2, false, true, false, 4},
-    };
-    const Vec3 pos{-1.f, 3.f, 7.f};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        EffectsScene s(true);
-        GlobalVariables::playerStats.score = 7;
-        GlobalVariables::npcStats.score = 4;
-        s.ball->goldenBall = c.golden;
-        s.ball->fireBall = c.fire;
-        if (c.dunk)
-            bus().OnDunk.Raise(pos, c.player);
-        else
-            bus().OnGoal.Raise(c.point, pos, c.player);
-        int total = (c.player ? 7 : 4) + c.points;
-        EXPECT_EQ(GlobalVariables::playerStats.score, c.player ? total : 7);
-        EXPECT_EQ(GlobalVariables::npcStats.score, c.player ? 4 : total);
-        const auto& log = s.journal.log;
-        std::string set = "set score " + Text({pos.x, pos.y, pos.z, float(c.points), float(total),
-                                               float(c.player), float(c.golden), float(c.fire)});
-        auto at = std::find(log.begin(), log.end(), set);
-        ASSERT_NE(at, log.end()) << "no " << set;
-        ASSERT_NE(at + 1, log.end());
-        EXPECT_EQ(*(at + 1), "score " + Text({float(c.player)}));
-        EXPECT_EQ(std::count_if(log.begin(), log.end(),
-                                [](const std::string& l) { return l.rfind("set score", 0) == 0; }),
-                  1);
     }
 }
 

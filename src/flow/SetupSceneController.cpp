@@ -1,8 +1,10 @@
 #include "flow/SetupSceneController.h"
 
+#include <utility>
+
 #include "foundation/Config.h"
 #include "foundation/GlobalVariables.h"
-#include "platform/assets/Scenes.h"
+#include "foundation/SceneLoading.h"
 #include "platform/storage/SettingsStore.h"
 
 namespace hr {
@@ -31,20 +33,11 @@ void SetupSceneController::ApplyLaunchSettings(platform::SettingsStore* s) {
 }
 
 platform::Routine SetupSceneController::LoadAsync(float delay, std::string sceneName) {
-    co_await Wait(delay);  // game time
-    asy = platform::Scenes::LoadAsync(GetEngine(), sceneName);
-    asy->allowSceneActivation = false;
-    for (;;) {
-        if (asy->Progress() >= 0.9f) {
-            GoToScene();
-            co_return;
-        }
-        co_await NextFrame();
-    }
+    return LoadSceneAsync(*this, asy, delay, std::move(sceneName));
 }
 
 void SetupSceneController::GoToScene() {
-    if (asy) asy->allowSceneActivation = true;
+    ActivateLoadedScene(asy);
 }
 
 }  // namespace hr

@@ -1,8 +1,10 @@
+#include <utility>
+
 #include "foundation/Config.h"
 #include "foundation/EventManagerController.h"
+#include "foundation/SceneLoading.h"
 #include "foundation/Sfx.h"
 #include "foundation/Utilities.h"
-#include "platform/assets/Scenes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/storage/SettingsStore.h"
@@ -57,20 +59,11 @@ void GameUIController::LoadPractice() {
 }
 
 platform::Routine GameUIController::LoadAsync(float delay, std::string sceneName) {
-    co_await Wait(delay);
-    asy = platform::Scenes::LoadAsync(GetEngine(), sceneName);
-    asy->allowSceneActivation = false;
-    for (;;) {
-        if (asy->Progress() >= 0.9f) {
-            GoToScene();
-            co_return;
-        }
-        co_await NextFrame();
-    }
+    return LoadSceneAsync(*this, asy, delay, std::move(sceneName));
 }
 
 void GameUIController::GoToScene() {
-    if (asy) asy->allowSceneActivation = true;
+    ActivateLoadedScene(asy);
 }
 
 }  // namespace hr

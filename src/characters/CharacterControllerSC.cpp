@@ -1,19 +1,14 @@
 #include "characters/CharacterControllerSC.h"
 
+#include "characters/AnimationMessages.h"
 #include "characters/CharacterManagerSC.h"
 
 namespace hr {
 
 void CharacterControllerSC::OnCreate() {
     characterManagerSC = Get<CharacterManagerSC>();
-    RegisterMessage("TryingToStealBall", [this](int) { TryingToStealBall(); });
-    RegisterMessage("ShootStart", [this](int) { ShootStart(); });
-    RegisterMessage("Shoot", [this](int) { Shoot(); });
-    RegisterMessage("DunkReleaseBall", [this](int) { DunkReleaseBall(); });
-    RegisterMessage("DunkToGround", [this](int) { DunkToGround(); });
-    RegisterMessage("Stand", [this](int) { Stand(); });
-    RegisterMessage("LightingStand", [this](int) { LightingStand(); });
-    RegisterMessage("ExplodeStand", [this](int) { ExplodeStand(); });
+    for (const AnimationMessage& m : kAnimationMessages)
+        RegisterMessage(m.name, [this, fn = m.deciding](int) { (this->*fn)(); });
 }
 
 void CharacterControllerSC::OnPhysicsStep() {

@@ -1,5 +1,6 @@
 #include "characters/CharacterEmptyAnimReceiver.h"
 
+#include "characters/AnimationMessages.h"
 #include "characters/CharacterManagerSC.h"
 
 namespace hr {
@@ -7,11 +8,8 @@ namespace hr {
 void CharacterEmptyAnimReceiver::OnCreate() {
     characterManagerSC = Get<CharacterManagerSC>();
     // Steal and shot outcomes arrive from the master client; the events are only swallowed.
-    RegisterMessage("TryingToStealBall", [this](int) { TryingToStealBall(); });
-    RegisterMessage("ShootStart", [this](int) { ShootStart(); });
-    RegisterMessage("Shoot", [this](int) { Shoot(); });
-    RegisterMessage("DunkReleaseBall", [this](int) { DunkReleaseBall(); });
-    RegisterMessage("DunkToGround", [this](int) { DunkToGround(); });
+    for (const AnimationMessage& m : kAnimationMessages)
+        if (m.client) RegisterMessage(m.name, [this, fn = m.client](int) { (this->*fn)(); });
 }
 
 void CharacterEmptyAnimReceiver::ShootStart() {

@@ -23,10 +23,6 @@ public:
     void Stand();
     void LightingStand();
     void ExplodeStand();
-
-    void RemapReferences(const platform::CloneMap& map) override {
-        characterManagerSC = map.Map(characterManagerSC);
-    }
 };
 
 }  // namespace hr

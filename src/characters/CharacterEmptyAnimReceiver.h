@@ -19,10 +19,6 @@ public:
     void Shoot() {}
     void DunkReleaseBall();
     void DunkToGround();
-
-    void RemapReferences(const platform::CloneMap& map) override {
-        characterManagerSC = map.Map(characterManagerSC);
-    }
 };
 
 }  // namespace hr

@@ -99,32 +99,6 @@ public:
     NetworkPlayer* networkPlayer = nullptr;
     bool isServer = false;
 
-    void RemapReferences(const platform::CloneMap& map) override {
-        animator = map.Map(animator);
-        ballBounceAnimator = map.Map(ballBounceAnimator);
-        myHoopController = map.Map(myHoopController);
-        ballHolder = map.Map(ballHolder);
-        dunkBallHolder = map.Map(dunkBallHolder);
-        hip = map.Map(hip);
-        shootPos = map.Map(shootPos);
-        particleTrailHolder = map.Map(particleTrailHolder);
-        grabBallTrigger = map.Map(grabBallTrigger);
-        pointTrigger = map.Map(pointTrigger);
-        point2Collider = map.Map(point2Collider);
-        point5Collider = map.Map(point5Collider);
-        santraPos = map.Map(santraPos);
-        cornerPos = map.Map(cornerPos);
-        endMatchPos = map.Map(endMatchPos);
-        inertia = map.Map(inertia);
-        mover = map.Map(mover);
-        rgBody = map.Map(rgBody);
-        colider = map.Map(colider);
-        mainCamera = map.Map(mainCamera);
-        oppCharacterManagerSC = map.Map(oppCharacterManagerSC);
-        characterTypeController = map.Map(characterTypeController);
-        networkPlayer = map.Map(networkPlayer);
-    }
-
     void OnCreate() override;
     void OnActivate() override;
     void OnFrame() override;

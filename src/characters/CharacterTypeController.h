@@ -16,12 +16,6 @@ public:
     // Shows the look of the side's stored index, clamped into the list.
     void SetCharacter(bool player);
     void SetCharacterWithIND(int index);
-
-    void RemapReferences(const platform::CloneMap& map) override {
-        for (auto*& o : allObjects) o = map.Map(o);
-        for (auto& type : characterTypes)
-            for (auto*& o : type.gameObjects) o = map.Map(o);
-    }
 };
 
 }  // namespace hr

@@ -28,7 +28,8 @@ using platform::ComponentRegistry;
 using platform::FieldList;
 using platform::RegisterStruct;
 
-// Only what templates and scenes set is listed; the rest is match state the code fills in.
+// Only what templates and scenes set is added; the rest is match state the code fills in, and
+// its references are listed only so a copy remaps them.
 void RegisterCharacterTypes() {
     using CM = CharacterManagerSC;
     auto& reg = ComponentRegistry::Global();
@@ -49,7 +50,17 @@ void RegisterCharacterTypes() {
                          .Add("mover", &CM::mover)
                          .Add("rgBody", &CM::rgBody)
                          .Add("colider", &CM::colider)
-                         .Add("characterTypeController", &CM::characterTypeController));
+                         .Add("characterTypeController", &CM::characterTypeController)
+                         .RemapOnly("myHoopController", &CM::myHoopController)
+                         .RemapOnly("point2Collider", &CM::point2Collider)
+                         .RemapOnly("point5Collider", &CM::point5Collider)
+                         .RemapOnly("santraPos", &CM::santraPos)
+                         .RemapOnly("cornerPos", &CM::cornerPos)
+                         .RemapOnly("endMatchPos", &CM::endMatchPos)
+                         .RemapOnly("inertia", &CM::inertia)
+                         .RemapOnly("mainCamera", &CM::mainCamera)
+                         .RemapOnly("oppCharacterManagerSC", &CM::oppCharacterManagerSC)
+                         .RemapOnly("networkPlayer", &CM::networkPlayer));
     reg.Register<CharacterTalentController>(
         "CharacterTalentController",
         FieldList<CharacterTalentController>()
@@ -68,22 +79,36 @@ void RegisterCharacterTypes() {
                                  FieldList<HoopController>()
                                      .Add("trigger", &HoopController::trigger)
                                      .Add("dunkPosesHolder", &HoopController::dunkPosesHolder));
-    reg.Register<PlayerController>("PlayerController");
+    reg.Register<PlayerController>(
+        "PlayerController",
+        FieldList<PlayerController>()
+            .RemapOnly("mainCamera", &PlayerController::mainCamera)
+            .RemapOnly("rgBody", &PlayerController::rgBody)
+            .RemapOnly("characterManagerSC", &PlayerController::characterManagerSC));
     reg.Register<PositionLimitController>(
         "PositionLimitController", FieldList<PositionLimitController>()
                                        .Add("rgBody", &PositionLimitController::rgBody)
                                        .Add("limitX", &PositionLimitController::limitX)
                                        .Add("limitZ", &PositionLimitController::limitZ)
                                        .Add("posYLimit", &PositionLimitController::posYLimit));
-    reg.Register<CharacterControllerSC>("CharacterControllerSC");
-    reg.Register<CharacterEmptyAnimReceiver>("CharacterEmptyAnimReceiver");
+    reg.Register<CharacterControllerSC>(
+        "CharacterControllerSC",
+        FieldList<CharacterControllerSC>().RemapOnly("characterManagerSC",
+                                                     &CharacterControllerSC::characterManagerSC));
+    reg.Register<CharacterEmptyAnimReceiver>(
+        "CharacterEmptyAnimReceiver",
+        FieldList<CharacterEmptyAnimReceiver>().RemapOnly(
+            "characterManagerSC", &CharacterEmptyAnimReceiver::characterManagerSC));
     reg.Register<GrabBallTrigger>(
         "GrabBallTrigger", FieldList<GrabBallTrigger>().Add("characterManagerSC",
                                                             &GrabBallTrigger::characterManagerSC));
     reg.Register<PointTrigger>(
         "PointTrigger",
         FieldList<PointTrigger>().Add("characterManagerSC", &PointTrigger::characterManagerSC));
-    reg.Register<GoalTriggerController>("GoalTriggerController");
+    reg.Register<GoalTriggerController>(
+        "GoalTriggerController",
+        FieldList<GoalTriggerController>().RemapOnly("characterManagerSC",
+                                                     &GoalTriggerController::characterManagerSC));
     reg.Register<HoopTriggerController>("HoopTriggerController");
     reg.Register<SoundEventController>(
         "SoundEventController",

@@ -13,10 +13,6 @@ public:
 
     void OnTriggerEnter(platform::Collider& other) override;
 
-    void RemapReferences(const platform::CloneMap& map) override {
-        characterManagerSC = map.Map(characterManagerSC);
-    }
-
 protected:
     // Credits the hoop's character; the rules of a goal are the character's.
     virtual void Goal();

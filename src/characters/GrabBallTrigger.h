@@ -14,10 +14,6 @@ public:
     // Off until the character's set-up.
     void OnCreate() override;
     void OnTriggerStay(platform::Collider& other) override;
-
-    void RemapReferences(const platform::CloneMap& map) override {
-        characterManagerSC = map.Map(characterManagerSC);
-    }
 };
 
 }  // namespace hr

@@ -12,11 +12,6 @@ public:
     // First child: the hanging spot; that child's first child: the landing spot.
     platform::Transform* dunkPosesHolder = nullptr;  // from the template
 
-    void RemapReferences(const platform::CloneMap& map) override {
-        trigger = map.Map(trigger);
-        dunkPosesHolder = map.Map(dunkPosesHolder);
-    }
-
     // The rim bends down under a dunk...
     void TiltRim();
     // ...and is straight again once the ball is back in play.

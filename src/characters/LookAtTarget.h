@@ -13,10 +13,6 @@ public:
 
     void OnActivate() override;
     void OnPhysicsStep() override;
-
-    void RemapReferences(const platform::CloneMap& map) override {
-        lookAtTransform = map.Map(lookAtTransform);
-    }
 };
 
 }  // namespace hr

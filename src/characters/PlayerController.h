@@ -26,12 +26,6 @@ public:
 
     void LockControl(CharacterManagerSC* characterManager);
     void LockControlDone(CharacterManagerSC* characterManager);
-
-    void RemapReferences(const platform::CloneMap& map) override {
-        mainCamera = map.Map(mainCamera);
-        rgBody = map.Map(rgBody);
-        characterManagerSC = map.Map(characterManagerSC);
-    }
 };
 
 }  // namespace hr

@@ -15,10 +15,6 @@ public:
     void OnCreate() override;
     void OnTriggerEnter(platform::Collider& other) override;
     void OnTriggerLeave(platform::Collider& other) override;
-
-    void RemapReferences(const platform::CloneMap& map) override {
-        characterManagerSC = map.Map(characterManagerSC);
-    }
 };
 
 }  // namespace hr

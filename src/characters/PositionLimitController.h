@@ -17,8 +17,6 @@ public:
 
     // After every frame's work, so nothing moves the body out again before it is drawn.
     void OnAfterFrame() override;
-
-    void RemapReferences(const platform::CloneMap& map) override { rgBody = map.Map(rgBody); }
 };
 
 }  // namespace hr

@@ -15,10 +15,6 @@ public:
     void OnCreate() override;
     // An id of 0 repeats the last bounce, so the dribble keeps hitting the floor.
     void PlaySFX(int sId);
-
-    void RemapReferences(const platform::CloneMap& map) override {
-        characterManagerSC = map.Map(characterManagerSC);
-    }
 };
 
 }  // namespace hr

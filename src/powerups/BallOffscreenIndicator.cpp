@@ -9,13 +9,6 @@
 
 namespace hr {
 
-void BallOffscreenIndicator::RemapReferences(const platform::CloneMap& map) {
-    indicator = map.Map(indicator);
-    arrowHolder = map.Map(arrowHolder);
-    uiBall = map.Map(uiBall);
-    mainCamera = map.Map(mainCamera);
-}
-
 void BallOffscreenIndicator::OnActivate() {
     subscriptions.Add(bus().OnSceneChange, this, &BallOffscreenIndicator::Reset);
 }

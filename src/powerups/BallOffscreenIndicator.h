@@ -15,7 +15,6 @@ public:
     BasketballMeshController* uiBall = nullptr;  // from the template
     platform::Camera* mainCamera = nullptr;
 
-    void RemapReferences(const platform::CloneMap& map) override;
     void OnActivate() override;
     void OnAfterFrame() override;  // after the camera has moved
 

@@ -8,14 +8,6 @@
 
 namespace hr {
 
-void PowerUpOffScreenIndicator::RemapReferences(const platform::CloneMap& map) {
-    indicator = map.Map(indicator);
-    arrowHolder = map.Map(arrowHolder);
-    icon = map.Map(icon);
-    powerUps = map.Map(powerUps);
-    mainCamera = map.Map(mainCamera);
-}
-
 void PowerUpOffScreenIndicator::OnCreate() {
     powerUps = GetScene().Find<PowerUps>(true);
 }

@@ -20,7 +20,6 @@ public:
     platform::Camera* mainCamera = nullptr;
     bool active = false;  // a power-up lies on the court
 
-    void RemapReferences(const platform::CloneMap& map) override;
     void OnCreate() override;
     void OnActivate() override;
     void OnAfterFrame() override;  // after the camera has moved

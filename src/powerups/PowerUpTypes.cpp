@@ -22,23 +22,30 @@ void RegisterPowerUpTypes() {
                            FieldList<PowerUps>()
                                .Add("powerUpSpawnPointsHolder", &PowerUps::powerUpSpawnPointsHolder)
                                .Add("rocketLaunchController", &PowerUps::rocketLaunchController)
-                               .Add("powerUpSetups", &PowerUps::powerUpSetups));
+                               .Add("powerUpSetups", &PowerUps::powerUpSetups)
+                               .RemapOnly("activeSpawnPoints", &PowerUps::activeSpawnPoints)
+                               .RemapOnly("selectedSpawnPoints", &PowerUps::selectedSpawnPoints)
+                               .RemapOnly("currentPowerUpUser", &PowerUps::currentPowerUpUser));
     reg.Register<PowerUpController>("PowerUpController");
     using R = RocketLaunchController;
     reg.Register<R>("RocketLaunchController", FieldList<R>()
                                                   .Add("moveSpeed", &R::moveSpeed)
                                                   .Add("rotateSpeed", &R::rotateSpeed)
-                                                  .Add("speed", &R::speed));
+                                                  .Add("speed", &R::speed)
+                                                  .RemapOnly("target", &R::target));
     using B = BallOffscreenIndicator;
     reg.Register<B>("BallOffscreenIndicator", FieldList<B>()
                                                   .Add("indicator", &B::indicator)
                                                   .Add("arrowHolder", &B::arrowHolder)
-                                                  .Add("uiBall", &B::uiBall));
+                                                  .Add("uiBall", &B::uiBall)
+                                                  .RemapOnly("mainCamera", &B::mainCamera));
     using P = PowerUpOffScreenIndicator;
     reg.Register<P>("PowerUpOffScreenIndicator", FieldList<P>()
                                                      .Add("indicator", &P::indicator)
                                                      .Add("arrowHolder", &P::arrowHolder)
-                                                     .Add("icon", &P::icon));
+                                                     .Add("icon", &P::icon)
+                                                     .RemapOnly("powerUps", &P::powerUps)
+                                                     .RemapOnly("mainCamera", &P::mainCamera));
     reg.Register<PowerUpIdle>("PowerUpIdle", FieldList<PowerUpIdle>()
                                                  .Add("spinSpeed", &PowerUpIdle::spinSpeed)
                                                  .Add("bobHeight", &PowerUpIdle::bobHeight)

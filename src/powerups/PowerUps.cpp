@@ -26,15 +26,6 @@ bool FarFrom(const Transform& point, const CharacterManagerSC* c) {
 }
 }  // namespace
 
-void PowerUps::RemapReferences(const platform::CloneMap& map) {
-    powerUpSpawnPointsHolder = map.Map(powerUpSpawnPointsHolder);
-    rocketLaunchController = map.Map(rocketLaunchController);
-    for (PowerUpSetup& s : powerUpSetups) s.powerUpObect = map.Map(s.powerUpObect);
-    for (Transform*& t : activeSpawnPoints) t = map.Map(t);
-    for (Transform*& t : selectedSpawnPoints) t = map.Map(t);
-    currentPowerUpUser = map.Map(currentPowerUpUser);
-}
-
 void PowerUps::OnCreate() {
     RegisterCall("StopPowerUpUseDelay", [this] { StopPowerUpUseDelay(); });
 }

@@ -42,8 +42,6 @@ public:
     NetworkPowerUps* networkPowerUps = nullptr;
     bool isServer = false;
 
-    void RemapReferences(const platform::CloneMap& map) override;
-
     void OnCreate() override;
     void OnActivate() override;
     void OnFrame() override;  // the spawn timer

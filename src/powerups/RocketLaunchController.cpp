@@ -11,10 +11,6 @@ namespace hr {
 
 using platform::Vec3;
 
-void RocketLaunchController::RemapReferences(const platform::CloneMap& map) {
-    target = map.Map(target);
-}
-
 void RocketLaunchController::ResetValues() {
     ms = 0.f;
     rs = 0.f;

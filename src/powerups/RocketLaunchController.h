@@ -24,7 +24,6 @@ public:
     // Below this turning rate it cannot explode yet, so it climbs clear of where it started.
     static constexpr float kArmedTurnRate = 5.f;
 
-    void RemapReferences(const platform::CloneMap& map) override;
     void OnPhysicsStep() override;
     void OnTriggerEnter(platform::Collider& other) override;
 

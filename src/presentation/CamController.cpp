@@ -42,9 +42,6 @@ float Limit(float v, platform::Vec2 range) {
     return std::min(std::max(v, range.x), range.y);
 }
 
-void MapAll(const platform::CloneMap& map, Mounts& mounts) {
-    for (SceneObject*& m : mounts) m = map.Map(m);
-}
 }  // namespace
 
 void CamController::OnCreate() {
@@ -66,18 +63,6 @@ void CamController::OnActivate() {
     subscriptions.Add(e.OnCamDunkEffect, this, &CamController::DunkEffect);
     subscriptions.Add(e.OnCamStopDunkEffect, this, &CamController::StopDunkEffect);
     subscriptions.Add(e.OnCamSantraEffect, this, &CamController::SantraEffect);
-}
-
-void CamController::RemapReferences(const platform::CloneMap& map) {
-    switchCamHolder = map.Map(switchCamHolder);
-    cammEffectAnimator = map.Map(cammEffectAnimator);
-    switchCamHolderAnimator = map.Map(switchCamHolderAnimator);
-    endMatchMusicRytm = map.Map(endMatchMusicRytm);
-    camSwitchTransform = map.Map(camSwitchTransform);
-    MapAll(map, leftDunkCams);
-    MapAll(map, rightDunkCams);
-    MapAll(map, santraPlayerCams);
-    MapAll(map, santraNpcCams);
 }
 
 void CamController::Setup() {

@@ -42,7 +42,6 @@ public:
     void OnCreate() override;
     void OnActivate() override;
     void OnAfterFrame() override;
-    void RemapReferences(const platform::CloneMap& map) override;
 
     // Once the characters and the ball exist.
     void Setup();

@@ -8,10 +8,6 @@ void CamEffectEvetController::OnCreate() {
     RegisterMessage("StopGoalEffec", [this](int) { StopGoalEffec(); });
 }
 
-void CamEffectEvetController::RemapReferences(const platform::CloneMap& map) {
-    camController = map.Map(camController);
-}
-
 void CamEffectEvetController::StopGoalEffec() {
     if (camController) camController->StopGoalEffect();
 }

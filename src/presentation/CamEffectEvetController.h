@@ -12,7 +12,6 @@ public:
     CamController* camController = nullptr;  // from the template
 
     void OnCreate() override;
-    void RemapReferences(const platform::CloneMap& map) override;
     // Animation event at the end of the goal look.
     void StopGoalEffec();
 };

@@ -19,12 +19,6 @@ public:
     platform::SceneObject* particlesHolder = nullptr;  // from the scene
     std::vector<PGroups> sideConfetties;               // from the scene, in firing order
 
-    void RemapReferences(const platform::CloneMap& map) override {
-        particlesHolder = map.Map(particlesHolder);
-        for (PGroups& g : sideConfetties)
-            for (platform::SceneObject*& o : g.group) o = map.Map(o);
-    }
-
     void OnCreate() override;
     void OnActivate() override;
 

@@ -9,11 +9,6 @@
 
 namespace hr {
 
-void AudienceOnOffBtn::RemapReferences(const platform::CloneMap& map) {
-    audiences = map.Map(audiences);
-    for (platform::SceneObject*& o : onOffIcons) o = map.Map(o);
-}
-
 void AudienceOnOffBtn::OnCreate() {
     if (auto* b = Object().Get<platform::Button>()) b->handler = [this] { BtnClicked(); };
 }

@@ -16,7 +16,6 @@ public:
     bool _on = true;
     std::vector<platform::SceneObject*> onOffIcons;  // from the scene: shown when on, when off
 
-    void RemapReferences(const platform::CloneMap& map) override;
     void OnCreate() override;
     void Setup();
     void BtnClicked();

@@ -21,48 +21,6 @@ namespace hr {
 
 using platform::SceneObject;
 
-namespace {
-template <class T>
-void MapAll(std::vector<T*>& v, const platform::CloneMap& map) {
-    for (T*& p : v) p = map.Map(p);
-}
-}  // namespace
-
-void GameUIController::RemapReferences(const platform::CloneMap& map) {
-    powerUps = map.Map(powerUps);
-    powerUpOffScreenIndicator = map.Map(powerUpOffScreenIndicator);
-    ballOffscreenIndicator = map.Map(ballOffscreenIndicator);
-    MapAll(gameplayUIElements, map);
-    playerScoreText = map.Map(playerScoreText);
-    oppScoreText = map.Map(oppScoreText);
-    playTimeText = map.Map(playTimeText);
-    slamDunkBar = map.Map(slamDunkBar);
-    slamDunkSlider = map.Map(slamDunkSlider);
-    MapAll(slamDunkSliderParticles, map);
-    slamDukSliderHandleParticle = map.Map(slamDukSliderHandleParticle);
-    MapAll(slamDunkSliderAnims, map);
-    joystick = map.Map(joystick);
-    pointTextController = map.Map(pointTextController);
-    MapAll(practiceUIElements, map);
-    MapAll(practiceLetsMatchUIElements, map);
-    buttonExit = map.Map(buttonExit);
-    characterSelectHeader = map.Map(characterSelectHeader);
-    multiplayerMatchBtns = map.Map(multiplayerMatchBtns);
-    singleMatchBtns = map.Map(singleMatchBtns);
-    multiplayerUserNameInputField = map.Map(multiplayerUserNameInputField);
-    MapAll(endGameUIElements, map);
-    MapAll(winDrawLoseTexts, map);
-    for (StatsLineController** line : {&scoreStatsLine, &pts2StatsLine, &pts3StatsLine,
-                                       &pts5StatsLine, &slamDunkStatsLine, &stealStatsLine})
-        *line = map.Map(*line);
-    MapAll(playOffsUIElements, map);
-    MapAll(multiplayerMenuUIElements, map);
-    MapAll(userNamePlayerTexts, map);
-    MapAll(userNameOppTexts, map);
-    MapAll(playerStatsPowerUpControllers, map);
-    MapAll(npcStatsPowerUpControllers, map);
-}
-
 void GameUIController::OnCreate() {
     powerUps = GetScene().Find<PowerUps>(true);
     if (!powerUpOffScreenIndicator)

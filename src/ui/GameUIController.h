@@ -67,8 +67,6 @@ public:
     std::vector<StatsPowerUpController*> npcStatsPowerUpControllers;
     std::shared_ptr<platform::SceneLoad> asy;
 
-    void RemapReferences(const platform::CloneMap& map) override;
-
     // Creation and the mode set-ups (ui/GameUIController.cpp).
     void OnCreate() override;
     void OnActivate() override;

@@ -24,15 +24,6 @@ public:
     // How long the label shows the points before it flies; its appearance, in game seconds.
     float showTime = 0.6f;
 
-    void RemapReferences(const platform::CloneMap& map) override {
-        gameUIController = map.Map(gameUIController);
-        pointText = map.Map(pointText);
-        doubleText = map.Map(doubleText);
-        perfectShotText = map.Map(perfectShotText);
-        pointTextTransformParent = map.Map(pointTextTransformParent);
-        destinationTransform = map.Map(destinationTransform);
-    }
-
     void OnCreate() override;
     void OnPhysicsStep() override;
 

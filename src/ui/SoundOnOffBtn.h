@@ -12,10 +12,6 @@ public:
     bool _on = true;
     std::vector<platform::SceneObject*> onOffIcons;  // from the scene: shown when on, when off
 
-    void RemapReferences(const platform::CloneMap& map) override {
-        for (platform::SceneObject*& o : onOffIcons) o = map.Map(o);
-    }
-
     void OnCreate() override;
     void Setup();
     void BtnClicked();

@@ -10,11 +10,6 @@ class StatsLineController : public platform::Component {
 public:
     platform::Text* playerValueText = nullptr;  // from the scene
     platform::Text* npcValueText = nullptr;     // from the scene
-
-    void RemapReferences(const platform::CloneMap& map) override {
-        playerValueText = map.Map(playerValueText);
-        npcValueText = map.Map(npcValueText);
-    }
 };
 
 // One power-up tile of the end-of-match statistics: its icon and how often it was used.
@@ -22,11 +17,6 @@ class StatsPowerUpController : public platform::Component {
 public:
     platform::Image* powerUpIcon = nullptr;  // from the scene
     platform::Text* countText = nullptr;     // from the scene
-
-    void RemapReferences(const platform::CloneMap& map) override {
-        powerUpIcon = map.Map(powerUpIcon);
-        countText = map.Map(countText);
-    }
 };
 
 }  // namespace hr

@@ -52,14 +52,20 @@ void RegisterUiTypes() {
                         .Add("userNamePlayerTexts", &G::userNamePlayerTexts)
                         .Add("userNameOppTexts", &G::userNameOppTexts)
                         .Add("playerStatsPowerUpControllers", &G::playerStatsPowerUpControllers)
-                        .Add("npcStatsPowerUpControllers", &G::npcStatsPowerUpControllers));
+                        .Add("npcStatsPowerUpControllers", &G::npcStatsPowerUpControllers)
+                        .RemapOnly("powerUps", &G::powerUps)
+                        .RemapOnly("powerUpOffScreenIndicator", &G::powerUpOffScreenIndicator)
+                        .RemapOnly("ballOffscreenIndicator", &G::ballOffscreenIndicator));
     using P = PointTextController;
-    reg.Register<P>("PointTextController", FieldList<P>()
-                                               .Add("gameUIController", &P::gameUIController)
-                                               .Add("pointText", &P::pointText)
-                                               .Add("doubleText", &P::doubleText)
-                                               .Add("perfectShotText", &P::perfectShotText)
-                                               .Add("showTime", &P::showTime));
+    reg.Register<P>("PointTextController",
+                    FieldList<P>()
+                        .Add("gameUIController", &P::gameUIController)
+                        .Add("pointText", &P::pointText)
+                        .Add("doubleText", &P::doubleText)
+                        .Add("perfectShotText", &P::perfectShotText)
+                        .Add("showTime", &P::showTime)
+                        .RemapOnly("pointTextTransformParent", &P::pointTextTransformParent)
+                        .RemapOnly("destinationTransform", &P::destinationTransform));
     reg.Register<SoundOnOffBtn>(
         "SoundOnOffBtn", FieldList<SoundOnOffBtn>().Add("onOffIcons", &SoundOnOffBtn::onOffIcons));
     reg.Register<StatsLineController>(

@@ -165,6 +165,42 @@ TEST_F(CharacterTypesTest, TemplateValuesAndReferencesLandInEveryCopy) {
     EXPECT_FLOAT_EQ(mount->damp, 4.f);
 }
 
+// What set-up hands a character at run time follows a copy of it too; what lies outside stays.
+TEST_F(CharacterTypesTest, RunTimeReferencesFollowACopyOfALiveCharacter) {
+    auto character = Template::Parse(kCharacter, "t.json", "t");
+    auto court = Template::Parse(kCourt, "court.json", "court");
+    platform::Engine engine;
+    platform::Scene& s = engine.GetScene();
+    SceneObject& a = character->Instantiate(s);
+    SceneObject& other = character->Instantiate(s);
+    SceneObject& c = court->Instantiate(s);
+    auto* cm = FindByPath(a, "Model")->Get<CharacterManagerSC>();
+    auto* opponent = FindByPath(other, "Model")->Get<CharacterManagerSC>();
+    auto* hoop = FindByPath(c, "Hoop")->Get<HoopController>();
+    auto* goal = FindByPath(c, "Hoop/Rim/Score")->Get<GoalTriggerController>();
+    cm->myHoopController = hoop;
+    cm->endMatchPos = hoop->dunkPosesHolder;
+    cm->oppCharacterManagerSC = opponent;
+    cm->santraPos = &FindByPath(a, "Model/Hip")->GetTransform();
+    cm->cornerPos = &FindByPath(a, "Model/Hand")->GetTransform();
+    goal->characterManagerSC = cm;
+
+    SceneObject& copy = s.Instantiate(a);
+    auto* twin = FindByPath(copy, "Model")->Get<CharacterManagerSC>();
+    EXPECT_EQ(twin->myHoopController, hoop);
+    EXPECT_EQ(twin->endMatchPos, hoop->dunkPosesHolder);
+    EXPECT_EQ(twin->oppCharacterManagerSC, opponent);
+    EXPECT_EQ(twin->santraPos, &FindByPath(copy, "Model/Hip")->GetTransform());
+    EXPECT_EQ(twin->cornerPos, &FindByPath(copy, "Model/Hand")->GetTransform());
+    EXPECT_EQ(twin->point2Collider, nullptr);
+    EXPECT_EQ(cm->santraPos, &FindByPath(a, "Model/Hip")->GetTransform());
+
+    SceneObject& courtCopy = s.Instantiate(c);
+    EXPECT_EQ(
+        FindByPath(courtCopy, "Hoop/Rim/Score")->Get<GoalTriggerController>()->characterManagerSC,
+        cm);
+}
+
 // Match state belongs to the code; a template that tries to author it is refused by name.
 TEST_F(CharacterTypesTest, RunTimeStateCannotBeAuthored) {
     struct Case {

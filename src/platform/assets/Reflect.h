@@ -20,6 +20,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Scene.h"
 
 namespace hr::platform {
 
@@ -282,16 +283,29 @@ struct Codec<std::shared_ptr<const A>> {
     }
 };
 
+// Points one reference field of a copy at the copy's own objects (see CloneMap).
+template <class T>
+using RemapFn = std::function<void(T&, const CloneMap&)>;
+
+// A field a copy remaps, by name so a reader can list them.
+template <class T>
+struct RemapOf {
+    std::string name;
+    RemapFn<T> remap;
+};
+
 // Records (plain structs) with registered fields, decoded from JSON objects.
 template <class T>
 struct FieldOf {
     std::string name;
     std::function<void(T&, const Json&, DecodeContext&)> decode;
+    RemapFn<T> remap = {};  // only for fields that hold references
 };
 
 template <class T>
 struct StructFields {
     static inline std::vector<FieldOf<T>> fields;
+    static inline std::vector<RemapOf<T>> remaps;
     static inline bool registered = false;
 };
 
@@ -309,6 +323,7 @@ void DecodeFields(const Json& j, T& out, DecodeContext& c, const std::vector<Fie
 
 template <class T, class>
 struct Codec {
+    static constexpr bool kRecord = true;  // decoded through StructFields
     static void Decode(const Json& j, T& out, DecodeContext& c) {
         static_assert(std::is_class_v<T>, "no JSON codec for this field type");
         if (!StructFields<T>::registered) c.Fail("this kind of record has no registered fields");
@@ -316,15 +331,92 @@ struct Codec {
     }
 };
 
+template <class T>
+concept Record = std::is_class_v<T> && requires {
+    Codec<T>::kRecord;
+};
+
+// Which field types hold references a copy must remap: pointers and Refs to objects,
+// transforms and components, and lists and records that hold them. kRefers says a type can
+// hold one; Refers() says whether it does, which for a record is known once it is registered.
+template <class M>
+struct Remapper {
+    static constexpr bool kRefers = false;
+};
+template <class T>
+requires kReferenceTarget<T>
+struct Remapper<T*> {
+    static constexpr bool kRefers = true;
+    static bool Refers() { return true; }
+    static void Apply(T*& v, const CloneMap& map) { v = map.Map(v); }
+};
+template <class T>
+requires kReferenceTarget<T>
+struct Remapper<Ref<T>> {
+    static constexpr bool kRefers = true;
+    static bool Refers() { return true; }
+    static void Apply(Ref<T>& v, const CloneMap& map) { v = map.Map(v); }
+};
+template <class E>
+struct Remapper<std::vector<E>> {
+    static constexpr bool kRefers = Remapper<E>::kRefers;
+    static bool Refers() { return Remapper<E>::Refers(); }
+    static void Apply(std::vector<E>& v, const CloneMap& map) {
+        for (E& e : v) Remapper<E>::Apply(e, map);
+    }
+};
+template <class E, size_t N>
+struct Remapper<std::array<E, N>> {
+    static constexpr bool kRefers = Remapper<E>::kRefers;
+    static bool Refers() { return Remapper<E>::Refers(); }
+    static void Apply(std::array<E, N>& v, const CloneMap& map) {
+        for (E& e : v) Remapper<E>::Apply(e, map);
+    }
+};
+// A record listed before its own registration is walked on every copy, to be safe.
+template <class R>
+requires Record<R>
+struct Remapper<R> {
+    static constexpr bool kRefers = true;
+    static bool Refers() {
+        return !StructFields<R>::registered || !StructFields<R>::remaps.empty();
+    }
+    static void Apply(R& v, const CloneMap& map) {
+        for (auto& r : StructFields<R>::remaps) r.remap(v, map);
+    }
+};
+
 // Builds a field list: Fields<T>().Add("speed", &T::speed).Add(...).
 template <class T>
 class FieldList {
 public:
+    // A reference field is also remapped when its object is copied.
     template <class M, class B>
     requires std::is_base_of_v<B, T> FieldList& Add(std::string name, M B::*member) {
-        fields_.push_back({std::move(name), [member](T& obj, const Json& j, DecodeContext& c) {
-                               Codec<M>::Decode(j, obj.*member, c);
-                           }});
+        FieldOf<T> f{name, [member](T& obj, const Json& j, DecodeContext& c) {
+                         Codec<M>::Decode(j, obj.*member, c);
+                     }};
+        if constexpr (Remapper<M>::kRefers) {
+            if (Remapper<M>::Refers()) {
+                f.remap = RemapStep(member);
+                remaps_.push_back({std::move(name), f.remap});
+            }
+        }
+        fields_.push_back(std::move(f));
+        return *this;
+    }
+    // A reference the code sets at run time: a copy remaps it, a template cannot set it.
+    template <class M, class B>
+    requires std::is_base_of_v<B, T> FieldList& RemapOnly(std::string name, M B::*member) {
+        if constexpr (std::is_pointer_v<M> && std::is_class_v<std::remove_pointer_t<M>>) {
+            // Goes by address, so the pointee may be one only declared so far.
+            remaps_.push_back({std::move(name), [member](T& obj, const CloneMap& map) {
+                                   obj.*member = map.Map(obj.*member);
+                               }});
+        } else {
+            static_assert(Remapper<M>::kRefers, "only references are remapped");
+            remaps_.push_back({std::move(name), RemapStep(member)});
+        }
         return *this;
     }
     // A field with its own reading, for values that need more than a plain codec.
@@ -335,16 +427,32 @@ public:
     // Fields of a base class (already registered) come first.
     template <class B>
     FieldList& Inherit(const std::vector<FieldOf<B>>& base) {
-        for (auto& f : base)
-            fields_.push_back({f.name, [d = f.decode](T& obj, const Json& j, DecodeContext& c) {
-                                   d(static_cast<B&>(obj), j, c);
-                               }});
+        for (auto& f : base) {
+            FieldOf<T> g{f.name, [d = f.decode](T& obj, const Json& j, DecodeContext& c) {
+                             d(static_cast<B&>(obj), j, c);
+                         }};
+            if (f.remap) {
+                g.remap = [r = f.remap](T& obj, const CloneMap& map) {
+                    r(static_cast<B&>(obj), map);
+                };
+                remaps_.push_back({g.name, g.remap});
+            }
+            fields_.push_back(std::move(g));
+        }
         return *this;
     }
     std::vector<FieldOf<T>>& Fields() { return fields_; }
+    // Every field a copy remaps, the run-time ones included.
+    std::vector<RemapOf<T>>& Remaps() { return remaps_; }
 
 private:
+    template <class M, class B>
+    static RemapFn<T> RemapStep(M B::*member) {
+        return [member](T& obj, const CloneMap& map) { Remapper<M>::Apply(obj.*member, map); };
+    }
+
     std::vector<FieldOf<T>> fields_;
+    std::vector<RemapOf<T>> remaps_;
 };
 
 // Component types by name: how to add one to an object and how to fill its fields.
@@ -354,6 +462,7 @@ struct ComponentType {
     std::function<Component&(SceneObject&)> add;
     std::function<void(Component&, const Json&, DecodeContext&)> decode;
     std::vector<std::string> fieldNames;
+    std::vector<std::string> remappedNames;  // the fields a copy points at the copy's objects
 };
 
 class ComponentRegistry {
@@ -370,6 +479,13 @@ public:
         t.type = std::type_index(typeid(T));
         t.add = [](SceneObject& o) -> Component& { return o.AddComponent<T>(); };
         for (auto& f : fields.Fields()) t.fieldNames.push_back(f.name);
+        for (auto& r : fields.Remaps()) t.remappedNames.push_back(r.name);
+        CloneRemaps::Step remap;
+        if (!fields.Remaps().empty())
+            remap = [rs = std::move(fields.Remaps())](Component& c, const CloneMap& map) {
+                for (auto& r : rs) r.remap(static_cast<T&>(c), map);
+            };
+        CloneRemaps::Set(std::type_index(typeid(T)), std::move(remap));
         t.decode = [fl = std::move(fields.Fields())](Component& c, const Json& j,
                                                      DecodeContext& ctx) {
             DecodeFields(j, static_cast<T&>(c), ctx, fl);
@@ -391,6 +507,7 @@ private:
 template <class T>
 void RegisterStruct(FieldList<T> fields) {
     StructFields<T>::fields = std::move(fields.Fields());
+    StructFields<T>::remaps = std::move(fields.Remaps());
     StructFields<T>::registered = true;
 }
 

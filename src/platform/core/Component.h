@@ -41,7 +41,8 @@ public:
     virtual void OnTriggerStay(Collider&) {}
     virtual void OnTriggerLeave(Collider&) {}
     virtual void OnContact(const Contact&) {}
-    // After an Instantiate copy: point references into the copied tree at the copies.
+    // After an Instantiate copy: point references into the copied tree at the copies. The
+    // reference fields of the registered field list are already done; this is for the rest.
     virtual void RemapReferences(const CloneMap&) {}
 
     SceneObject& Object() const { return *object_; }

@@ -8,6 +8,25 @@
 
 namespace hr::platform {
 
+namespace {
+std::unordered_map<std::type_index, CloneRemaps::Step>& RemapSteps() {
+    static std::unordered_map<std::type_index, CloneRemaps::Step> steps;
+    return steps;
+}
+}  // namespace
+
+void CloneRemaps::Set(std::type_index type, Step step) {
+    if (step)
+        RemapSteps().insert_or_assign(type, std::move(step));
+    else
+        RemapSteps().erase(type);
+}
+
+const CloneRemaps::Step* CloneRemaps::Find(std::type_index type) {
+    auto it = RemapSteps().find(type);
+    return it == RemapSteps().end() ? nullptr : &it->second;
+}
+
 Scene::~Scene() {
     DestroyAll();
 }
@@ -133,7 +152,11 @@ SceneObject& Scene::InstantiateImpl(const SceneObject& original, Transform* pare
         o->GetTransform().dirty_ = true;
     }
     for (SceneObject* o : made)
-        for (auto& c : o->components_) c->RemapReferences(map);
+        for (auto& c : o->components_) {
+            Component& copy = *c;
+            if (const CloneRemaps::Step* step = CloneRemaps::Find(typeid(copy))) (*step)(copy, map);
+            copy.RemapReferences(map);
+        }
     for (SceneObject* o : made)
         for (auto& c : o->components_) Register(*c);
     for (SceneObject* o : made) Lifecycle(*o);

@@ -1,6 +1,8 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -27,6 +29,15 @@ public:
 
 private:
     std::unordered_map<const void*, void*> map_;
+};
+
+// What a copy does to a component type's reference fields, by its exact type. The component
+// registry fills this in from the field lists, so most components need no RemapReferences.
+class CloneRemaps {
+public:
+    using Step = std::function<void(Component&, const CloneMap&)>;
+    static void Set(std::type_index type, Step step);  // an empty step forgets the type
+    static const Step* Find(std::type_index type);
 };
 
 // Owns every scene object. Destruction is deferred to the end of the frame; a scene change

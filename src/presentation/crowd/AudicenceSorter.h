@@ -14,10 +14,6 @@ public:
     platform::Transform* AudienceHolder = nullptr;            // from the scene
     std::shared_ptr<const platform::Template> placeTemplate;  // from the scene
 
-    void RemapReferences(const platform::CloneMap& map) override {
-        AudienceHolder = map.Map(AudienceHolder);
-    }
-
     void Sort();
 };
 

@@ -31,11 +31,6 @@ public:
     bool gameOver = false;
     platform::Ref<platform::Camera> cameraMain;
 
-    // The lists are collected again at creation, so only the holder needs mapping.
-    void RemapReferences(const platform::CloneMap& map) override {
-        audiencesHolder = map.Map(audiencesHolder);
-    }
-
     void OnCreate() override;
     void OnActivate() override;
     // Only places near the view are animated and drawn.

@@ -16,11 +16,6 @@ public:
     platform::SceneObject* ponponGirls = nullptr;  // from the scene: holds the cheerleaders
     std::vector<platform::LookAtIK*> fullBodyIKs;  // from the scene
 
-    void RemapReferences(const platform::CloneMap& map) override {
-        ponponGirls = map.Map(ponponGirls);
-        for (platform::LookAtIK*& ik : fullBodyIKs) ik = map.Map(ik);
-    }
-
     void OnCreate() override;
     void OnActivate() override;
 

@@ -53,6 +53,26 @@ public:
     void OnCreate() override { createdWithPartner = partner != nullptr; }
 };
 
+struct Grip {
+    SceneObject* object = nullptr;
+    int strength = 0;
+};
+
+// References of every shape a field list can hold, one the code sets and one no list names.
+class Wired : public Component {
+public:
+    SceneObject* inside = nullptr;
+    Transform* point = nullptr;
+    Wired* partner = nullptr;
+    Ref<SphereCollider> sensor;
+    std::vector<Transform*> spots;
+    std::vector<Grip> grips;
+    std::vector<Look> looks;
+    SceneObject* outside = nullptr;
+    Transform* runTime = nullptr;
+    Transform* unlisted = nullptr;
+};
+
 class AssetsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -82,6 +102,19 @@ protected:
                                                              .Add("curve", &Everything::curve)
                                                              .Add("spawn", &Everything::spawn)
                                                              .Add("tuning", &Everything::tuning));
+        RegisterStruct<Grip>(
+            FieldList<Grip>().Add("object", &Grip::object).Add("strength", &Grip::strength));
+        ComponentRegistry::Global().Register<Wired>("Wired",
+                                                    FieldList<Wired>()
+                                                        .Add("inside", &Wired::inside)
+                                                        .Add("point", &Wired::point)
+                                                        .Add("partner", &Wired::partner)
+                                                        .Add("sensor", &Wired::sensor)
+                                                        .Add("spots", &Wired::spots)
+                                                        .Add("grips", &Wired::grips)
+                                                        .Add("looks", &Wired::looks)
+                                                        .Add("outside", &Wired::outside)
+                                                        .RemapOnly("runTime", &Wired::runTime));
     }
     void SetUp() override {
         Resources::UnloadUnused();
@@ -159,6 +192,57 @@ TEST_F(AssetsTest, TemplateFieldsAndReferencesLandInTheCopy) {
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->tag, "Spot");
     EXPECT_EQ(copy->GetTransform().LocalPosition(), Vec3(0, 5, 0));
+}
+
+// A copy of a live tree: every reference its field list names, run-time ones included, points
+// into the copy; references out of the tree stay, and a field no list names is left alone.
+TEST_F(AssetsTest, ACopyRemapsTheReferencesItsFieldListNames) {
+    auto rig = Template::Parse(R"({
+      "name": "Rig",
+      "components": [{"type": "Wired", "inside": "Arm/Hand", "point": "Arm", "partner": "Arm",
+          "sensor": "Arm/Hand", "spots": [".", "Arm/Hand"],
+          "grips": [{"object": "Arm", "strength": 2}], "looks": [{"label": "plain"}]}],
+      "children": [{"name": "Arm", "components": [{"type": "Wired"}],
+                    "children": [{"name": "Hand",
+                                  "components": [{"type": "SphereCollider", "radius": 0.2}]}]}]})",
+                               "rig.json", "rig");
+    Scene& s = engine.GetScene();
+    SceneObject& world = s.CreateObject("world");
+    SceneObject& original = rig->Instantiate(s);
+    auto* o = original.Get<Wired>();
+    o->outside = &world;
+    o->runTime = &FindByPath(original, "Arm/Hand")->GetTransform();
+    o->unlisted = &FindByPath(original, "Arm")->GetTransform();
+
+    SceneObject& copy = s.Instantiate(original);
+    auto* c = copy.Get<Wired>();
+    SceneObject* arm = FindByPath(copy, "Arm");
+    SceneObject* hand = FindByPath(copy, "Arm/Hand");
+    EXPECT_EQ(c->inside, hand);
+    EXPECT_EQ(c->point, &arm->GetTransform());
+    EXPECT_EQ(c->partner, arm->Get<Wired>());
+    EXPECT_EQ(c->sensor.Get(), hand->Get<SphereCollider>());
+    EXPECT_EQ(c->spots, (std::vector<Transform*>{&copy.GetTransform(), &hand->GetTransform()}));
+    ASSERT_EQ(c->grips.size(), 1u);
+    EXPECT_EQ(c->grips[0].object, arm);
+    EXPECT_EQ(c->grips[0].strength, 2);
+    ASSERT_EQ(c->looks.size(), 1u);
+    EXPECT_EQ(c->looks[0].label, "plain");
+    EXPECT_EQ(c->outside, &world);
+    EXPECT_EQ(c->runTime, &hand->GetTransform());
+    EXPECT_EQ(c->unlisted, o->unlisted);
+    EXPECT_EQ(o->inside, FindByPath(original, "Arm/Hand"));  // the original keeps its own
+
+    // A record without references is not walked; the run-time field is remapped yet unauthorable.
+    EXPECT_EQ(ComponentRegistry::Global().Find("Wired")->remappedNames,
+              (std::vector<std::string>{"inside", "point", "partner", "sensor", "spots", "grips",
+                                        "outside", "runTime"}));
+    try {
+        Template::Parse(R"({"components": [{"type": "Wired", "runTime": "."}]})", "t.json", "t");
+        ADD_FAILURE() << "accepted";
+    } catch (const AssetError& e) {
+        EXPECT_EQ(e.FieldPath(), "components[0].runTime");
+    }
 }
 
 TEST_F(AssetsTest, BrokenFilesNameTheFileAndTheField) {

@@ -69,17 +69,19 @@ public:
 
     void RemapReferences(const platform::CloneMap& map) override;
 
+    // Creation and the mode set-ups (ui/GameUIController.cpp).
     void OnCreate() override;
     void OnActivate() override;
-
-    // Mode set-ups.
     void GamePlaySetup();
     void PracticeSetup();
     void GamePlayUI();
     void PracticeUI();
     void ShowMission();
+    platform::Routine ShowUIElements(std::vector<platform::SceneObject*> elements, float delay,
+                                     float step);
+    static void DisableUIElements(const std::vector<platform::SceneObject*>& elements);
 
-    // The HUD.
+    // The HUD (ui/Hud.cpp).
     void UpdateScore(bool player, int value);
     void Score(platform::Vec3 pos, std::array<int, 2> pointScore, std::array<bool, 3> flags);
     void SetPlayTime(std::string text, float timer);
@@ -87,20 +89,17 @@ public:
     void SetSlamDunkValue(float delay, float value, float speed);
     void SlamDunkSliderEffect(bool on);
     void DunkingActiveDeactive(bool active);
-    platform::Routine ShowUIElements(std::vector<platform::SceneObject*> elements, float delay,
-                                     float step);
-    static void DisableUIElements(const std::vector<platform::SceneObject*>& elements);
 
-    // The end of a match and the menus.
+    // The end of a match (ui/EndScreen.cpp).
     void EndGameUI();
     void FillEndGameUIValues();
     static std::string GetPtsStatsLineValue(int tryCount, int successCount);
     void SetStatsPowerUp(const std::vector<PowerUpType>& uses,
                          const std::vector<StatsPowerUpController*>& tiles);
     static int GetStatsPowerUpUseCount(PowerUpType type, const std::vector<PowerUpType>& uses);
-    void PracticeLetsMatchUI();
 
-    // Buttons.
+    // The menus and their buttons (ui/Menus.cpp).
+    void PracticeLetsMatchUI();
     void KeepPracticingBtnClicked();
     void NextMatchBtn();
     void LetsMatchBtn();
@@ -110,8 +109,8 @@ public:
     void GoToScene();
 
 private:
-    platform::Routine SlamDunkValueNum(float delay, float value, float speed);
     void BindButtons();
+    platform::Routine SlamDunkValueNum(float delay, float value, float speed);
 };
 
 }  // namespace hr

@@ -1,0 +1,76 @@
+#include "foundation/Config.h"
+#include "foundation/EventManagerController.h"
+#include "foundation/Sfx.h"
+#include "foundation/Utilities.h"
+#include "platform/assets/Scenes.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/storage/SettingsStore.h"
+#include "ui/GameUIController.h"
+
+// The menus between the modes and the buttons that leave for another scene.
+
+namespace hr {
+
+void GameUIController::PracticeLetsMatchUI() {
+    DisableUIElements(multiplayerMenuUIElements);
+    DisableUIElements(practiceUIElements);
+    bus().OnDunkingActiveDeactive.Raise(false);
+    platform::SettingsStore* s = GetEngine().Settings();
+    if (multiplayerUserNameInputField && s)
+        multiplayerUserNameInputField->SetText(s->GetString(Config::PP_Username));
+    bool online = s && s->HasKey(Config::PP_MultiplayerOpen);
+    if (multiplayerUserNameInputField) multiplayerUserNameInputField->Object().SetActive(online);
+    if (multiplayerMatchBtns) multiplayerMatchBtns->SetActive(online);
+    if (characterSelectHeader) characterSelectHeader->SetActive(!online);
+    if (singleMatchBtns) singleMatchBtns->SetActive(!online);
+    DisableUIElements(practiceLetsMatchUIElements);
+    StartRoutine(ShowUIElements(practiceLetsMatchUIElements, 0.f, 0.1f));
+    PlaySfx(Sfx::BigWhoosh);
+}
+
+void GameUIController::KeepPracticingBtnClicked() {
+    PlaySfx(Sfx::MenuClick);
+    PracticeUI();
+}
+
+void GameUIController::NextMatchBtn() {
+    Utilities::ChangeBall();
+    Utilities::ChangeCharacter(false);
+    LoadLevel();
+}
+
+void GameUIController::LetsMatchBtn() {
+    LoadLevel();
+}
+
+void GameUIController::LoadLevel() {
+    PlaySfx(Sfx::Ready);
+    bus().OnSceneChange.Raise();
+    StartRoutine(LoadAsync(0.f, "Level"));
+}
+
+void GameUIController::LoadPractice() {
+    PlaySfx(Sfx::MenuClick);
+    bus().OnSceneChange.Raise();
+    StartRoutine(LoadAsync(0.f, "Practice"));
+}
+
+platform::Routine GameUIController::LoadAsync(float delay, std::string sceneName) {
+    co_await Wait(delay);
+    asy = platform::Scenes::LoadAsync(GetEngine(), sceneName);
+    asy->allowSceneActivation = false;
+    for (;;) {
+        if (asy->Progress() >= 0.9f) {
+            GoToScene();
+            co_return;
+        }
+        co_await NextFrame();
+    }
+}
+
+void GameUIController::GoToScene() {
+    if (asy) asy->allowSceneActivation = true;
+}
+
+}  // namespace hr

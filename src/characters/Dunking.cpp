@@ -1,5 +1,6 @@
 #include "ball/BallController.h"
 #include "characters/CharacterManagerSC.h"
+#include "characters/CharacterRules.h"
 #include "characters/HoopController.h"
 #include "foundation/Config.h"
 #include "foundation/EventManagerController.h"
@@ -25,8 +26,7 @@ void AttachAtZero(platform::Transform& t, platform::Transform* holder) {
 
 bool CharacterManagerSC::CanDunk() {
     if (!myHoopController || !myHoopController->trigger) return false;
-    float d = DistanceToMyHoop();
-    return d > 1.f && d < 2.8f && slamDunkPoint >= static_cast<float>(Config::slamDunkPoint);
+    return DunkWindowOpen(DistanceToMyHoop(), slamDunkPoint);
 }
 
 void CharacterManagerSC::AttachHoldingBallToDunk() {

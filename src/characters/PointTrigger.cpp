@@ -1,9 +1,19 @@
 #include "characters/PointTrigger.h"
 
 #include "characters/CharacterManagerSC.h"
+#include "characters/CharacterRules.h"
 #include "platform/physics/Collider.h"
 
 namespace hr {
+
+namespace {
+ZoneVolume VolumeOf(const CharacterManagerSC& c, platform::Collider& other) {
+    platform::Transform* zone = &other.GetTransform();
+    if (zone == c.point2Collider) return ZoneVolume::twoPoint;
+    if (zone == c.point5Collider) return ZoneVolume::fivePoint;
+    return ZoneVolume::none;
+}
+}  // namespace
 
 void PointTrigger::OnCreate() {
     Object().SetActive(false);
@@ -11,19 +21,14 @@ void PointTrigger::OnCreate() {
 
 void PointTrigger::OnTriggerEnter(platform::Collider& other) {
     if (!characterManagerSC) return;
-    platform::Transform* zone = &other.GetTransform();
-    if (zone == characterManagerSC->point2Collider)
-        characterManagerSC->point = 2;
-    else if (zone == characterManagerSC->point5Collider)
-        characterManagerSC->point = 5;
+    int& point = characterManagerSC->point;
+    point = ZoneValueOnEnter(VolumeOf(*characterManagerSC, other), point);
 }
 
 void PointTrigger::OnTriggerLeave(platform::Collider& other) {
     if (!characterManagerSC) return;
-    platform::Transform* zone = &other.GetTransform();
-    // Between the two volumes lies the 3-point zone.
-    if (zone == characterManagerSC->point2Collider || zone == characterManagerSC->point5Collider)
-        characterManagerSC->point = 3;
+    int& point = characterManagerSC->point;
+    point = ZoneValueOnLeave(VolumeOf(*characterManagerSC, other), point);
 }
 
 }  // namespace hr

@@ -1,5 +1,6 @@
 #include "ball/BallController.h"
 #include "characters/CharacterManagerSC.h"
+#include "characters/CharacterRules.h"
 #include "foundation/Config.h"
 #include "foundation/EventManagerController.h"
 #include "foundation/GlobalVariables.h"
@@ -73,32 +74,23 @@ void CharacterManagerSC::TryingToStealBall_M() {
     CharacterManagerSC* holder = oppCharacterManagerSC;
     BallController* ball = Ball();
     if (!holder || !ball) return;
-    if (holder->dunking) {
-        CantStealBall();
-        return;
+    const StealAttempt attempt{.holderDunking = holder->dunking,
+                               .holderMoving = holder->IsMoving(),
+                               .holderShooting = ball->owner && holder->shooting,
+                               .thiefSpeed = speed,
+                               .ballDistance = DistanceToBall()};
+    switch (DecideSteal(
+        attempt, [this] { return CantStealBallPercentage(); },
+        [holder] { return holder->LooseBallPercentage(); })) {
+        case StealOutcome::steal:
+            StealBall();
+            break;
+        case StealOutcome::fail:
+            CantStealBall();
+            break;
+        case StealOutcome::none:
+            break;
     }
-    if (CantStealBallPercentage() && holder->IsMoving()) {
-        CantStealBall();
-        return;
-    }
-    if (ball->owner && holder->shooting && DistanceToBall() <= Config::stealBallThre) {
-        StealBall();
-        return;
-    }
-    // Halfway between the base speed and the top speed: 2.8 m/s.
-    if (speed > Config::speed + (Config::accelerationSpeed - Config::speed) * 0.5f) {
-        StealBall();
-        return;
-    }
-    if (holder->LooseBallPercentage()) {
-        StealBall();
-        return;
-    }
-    float d = DistanceToBall();
-    if (d <= Config::stealBallThre)
-        StealBall();
-    else if (d < Config::stealBallThre * 1.1f)
-        CantStealBall();
 }
 
 void CharacterManagerSC::StealBall() {

@@ -1,5 +1,6 @@
 #include "ball/BallController.h"
 #include "characters/CharacterManagerSC.h"
+#include "characters/CharacterRules.h"
 #include "characters/HoopController.h"
 #include "foundation/Config.h"
 #include "foundation/EventManagerController.h"
@@ -133,13 +134,8 @@ void CharacterManagerSC::ShootRPC(int _point) {
 
 bool CharacterManagerSC::CalculateClearShot(int skillPercentage, int shotPercentage,
                                             int tryCount) const {
-    // Too few shots for a rate to mean anything: chance at the skill decides.
-    if (tryCount <= 2)
-        return platform::Random::Value() <= static_cast<float>(skillPercentage) / 100.f;
-    if (shotPercentage < skillPercentage) return true;
-    if (shotPercentage - skillPercentage <= 9)
-        return platform::Random::Value() <= static_cast<float>(skillPercentage) / 100.f;
-    return false;
+    return ClearShot(skillPercentage, shotPercentage, tryCount,
+                     [] { return platform::Random::Value(); });
 }
 
 void CharacterManagerSC::Goal() {

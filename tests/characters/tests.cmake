@@ -6,6 +6,7 @@ add_executable(characters_types_tests
     ${CMAKE_CURRENT_LIST_DIR}/StateRelaysTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ShootingTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RestartTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CharacterRulesTest.cpp
 )
 target_link_libraries(characters_types_tests PRIVATE hr_game GTest::gtest GTest::gtest_main)
 target_include_directories(characters_types_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)

@@ -4,9 +4,9 @@
 
 #include "ball/BallController.h"
 #include "characters/CharacterManagerSC.h"
+#include "characters/CourtLayout.h"
 #include "characters/HoopController.h"
 #include "characters/PositionLimitController.h"
-#include "flow/CourtSetupController.h"
 #include "foundation/Config.h"
 #include "foundation/EventManagerController.h"
 #include "foundation/GlobalVariables.h"
@@ -66,7 +66,7 @@ void NPCController::OnCreate() {
 
 void NPCController::OnFirstFrame() {
     if (characterManagerSC) characterManagerSC->Setup(false);
-    if (auto* court = GetScene().Find<CourtSetupController>(true)) {
+    if (auto* court = GetScene().Find<CourtLayout>(true)) {
         ShootPoseTransforms23 = ChildrenOf(court->npcShotPosesHolder23pts);
         ShootPoseTransforms35 = ChildrenOf(court->npcShotPosesHolder35pts);
     }

@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "ball/BasketballMeshController.h"
-#include "characters/CharacterManagerSC.h"
-#include "characters/HoopController.h"
 #include "foundation/Config.h"
 #include "foundation/EventManagerController.h"
 #include "foundation/GlobalVariables.h"
@@ -87,12 +85,9 @@ void BallController::ActivateBall() {
         rgBody->AddTorqueImpulse(Vec3(x, y, z));
     }
     GetTransform().SetPosition(activatePosition);
-    HoopController::LevelRims(GetScene());  // a dunk left its rim bent until now
     bus().OnBallActive.Raise();
     GlobalVariables::SetTimeOut(false);
-    if (pasif) return;
-    if (CharacterManagerSC* p = GlobalVariables::playerManager.Get()) p->Unlock();
-    if (CharacterManagerSC* n = GlobalVariables::npcManager.Get()) n->Unlock();
+    if (inPlay) inPlay(GetScene(), !pasif);
 }
 
 void BallController::Grabbed(CharacterManagerSC* cm) {

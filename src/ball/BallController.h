@@ -16,6 +16,11 @@ class CharacterManagerSC;
 // The one match ball: out of play, held, dunked, in scripted shot flight or loose.
 class BallController : public platform::Component {
 public:
+    // What the court and the characters do when the ball comes into play: level the rims and,
+    // on the deciding side, give the controls back. The characters install it, so the ball
+    // never reaches up to them.
+    static inline void (*inPlay)(platform::Scene& scene, bool deciding) = nullptr;
+
     std::shared_ptr<const platform::Curve> perfectShotCurveXZ;  // from the template
     std::shared_ptr<const platform::Curve> perfectShotCurveY;   // from the template
     CharacterManagerSC* owner = nullptr;

@@ -5,9 +5,9 @@
 #include "ball/BallController.h"
 #include "characters/CharacterTalentController.h"
 #include "characters/CharacterTypeController.h"
+#include "characters/CourtLayout.h"
 #include "characters/GoalTriggerController.h"
 #include "characters/HoopController.h"
-#include "flow/CourtSetupController.h"
 #include "foundation/EventManagerController.h"
 #include "foundation/GlobalVariables.h"
 #include "foundation/Utilities.h"
@@ -29,6 +29,16 @@ Vec3 Flat(Vec3 v) {
 BallController* Ball() {
     return GlobalVariables::ballController.Get();
 }
+
+void BallInPlay(platform::Scene& scene, bool deciding) {
+    HoopController::LevelRims(scene);  // a dunk left its rim bent until now
+    if (!deciding) return;
+    if (CharacterManagerSC* p = GlobalVariables::playerManager.Get()) p->Unlock();
+    if (CharacterManagerSC* n = GlobalVariables::npcManager.Get()) n->Unlock();
+}
+
+// Wherever characters are linked in, a ball coming into play reaches them.
+const bool kBallInPlay = (BallController::inPlay = &BallInPlay, true);
 }  // namespace
 
 Transform& CharacterManagerSC::Mover() const {
@@ -60,7 +70,7 @@ void CharacterManagerSC::Setup(bool _player) {
     if (auto* talents = Get<CharacterTalentController>()) SetCharacterTalents(*talents);
     SetCharacterType(player);
 
-    if (auto* court = GetScene().Find<CourtSetupController>(true)) {
+    if (auto* court = GetScene().Find<CourtLayout>(true)) {
         auto tf = [](platform::SceneObject* o) { return o ? &o->GetTransform() : nullptr; };
         myHoopController = player ? court->playerHoopController : court->npcHoopController;
         point2Collider = tf(player ? court->playerPoint2Collider : court->npcPoint2Collider);

@@ -4,17 +4,15 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/DebugLog.h"
-#include "platform/core/Engine.h"
 
 namespace hr {
 
-void AnalyticsLog::Send(const std::string& service, const std::string& event,
-                        const Fields& fields) {
-    auto* engine = platform::Engine::Current();
-    if (!engine || engine->DataDir().empty()) return;
+void AnalyticsLog::Send(const std::filesystem::path& dataDir, const std::string& service,
+                        const std::string& event, const Fields& fields) {
+    if (dataDir.empty()) return;
     nlohmann::json line = {{"service", service}, {"event", event}};
     for (auto& [k, v] : fields) line[k] = v;
-    std::ofstream out(engine->DataDir() / "analytics.jsonl", std::ios::app);
+    std::ofstream out(dataDir / "analytics.jsonl", std::ios::app);
     if (!out) {
         platform::DebugLog("Analytics event not written: " + event);
         return;

@@ -15,12 +15,12 @@ void SDKManager::OnCreate() {
 
 void SDKManager::OnFirstFrame() {
     GetEngine().GetTime().targetFrameRate = 60;
-    AnalyticsLog::Send("social", "initialize");
+    AnalyticsLog::Send(GetEngine().DataDir(), "social", "initialize");
     platform::debuglog::SetEcho(true);
-    AnalyticsLog::Send("progress-analytics", "initialize");
-    AnalyticsLog::Send("progress-analytics", "progression",
+    AnalyticsLog::Send(GetEngine().DataDir(), "progress-analytics", "initialize");
+    AnalyticsLog::Send(GetEngine().DataDir(), "progress-analytics", "progression",
                        {{"status", "start"}, {"name", "Game_Started"}});
-    AnalyticsLog::Send("app-analytics", "check_dependencies");
+    AnalyticsLog::Send(GetEngine().DataDir(), "app-analytics", "check_dependencies");
     CallLater("DependencyCheckDone", 0.f);
 }
 
@@ -28,12 +28,12 @@ void SDKManager::DependenciesChecked(DependencyStatus status) {
     dependencyStatus = status;
     if (status != DependencyStatus::Available) return;  // stays off until the game quits
     InitializeAnalytics();
-    AnalyticsLog::Send("app-analytics", "app_open");
+    AnalyticsLog::Send(GetEngine().DataDir(), "app-analytics", "app_open");
 }
 
 void SDKManager::InitializeAnalytics() {
-    AnalyticsLog::Send("app-analytics", "collection_enabled");
-    AnalyticsLog::Send("app-analytics", "user_property",
+    AnalyticsLog::Send(GetEngine().DataDir(), "app-analytics", "collection_enabled");
+    AnalyticsLog::Send(GetEngine().DataDir(), "app-analytics", "user_property",
                        {{"name", "sign_up_method"}, {"value", "Google"}});
 }
 

@@ -4,7 +4,6 @@
 
 #include "foundation/Config.h"
 #include "foundation/GlobalVariables.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/net/Reachability.h"
 #include "platform/storage/SettingsStore.h"
@@ -51,7 +50,7 @@ bool Utilities::InternetStatus() {
     return platform::Reachability::IsReachable();
 }
 
-void Utilities::ChangeCharacter(bool _player) {
+void Utilities::ChangeCharacter(bool _player, platform::SettingsStore* settings) {
     int count = GlobalVariables::characterTypeCount;
     if (_player) {
         int& ind = GlobalVariables::playerCharacterInd;
@@ -61,8 +60,7 @@ void Utilities::ChangeCharacter(bool _player) {
             ind = 0;
         else if (ind < 0)
             ind = count - 1;
-        if (auto* engine = platform::Engine::Current(); engine && engine->Settings())
-            engine->Settings()->SetInt(Config::PP_selectedPlayerInd, ind);
+        if (settings) settings->SetInt(Config::PP_selectedPlayerInd, ind);
         return;
     }
     // With fewer than two looks no index can differ from the player's: share look 0.

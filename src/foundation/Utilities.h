@@ -2,6 +2,10 @@
 #include "platform/core/Math.h"
 #include "platform/core/Transform.h"
 
+namespace hr::platform {
+class SettingsStore;
+}  // namespace hr::platform
+
 namespace hr {
 
 // Stateless helpers for input, distances, angles, percentages and the choice of looks.
@@ -22,7 +26,8 @@ public:
     // Integer percentage rounded toward zero; -1 when there were no tries.
     static int GetPercentage(int _tryCount, int _successCount);
     static bool InternetStatus();
-    static void ChangeCharacter(bool _player);
+    // The player's choice is stored in settings when a store is given.
+    static void ChangeCharacter(bool _player, platform::SettingsStore* settings = nullptr);
     static void ChangeBall();
 };
 

@@ -2,7 +2,7 @@
 
 #include "ball/BallController.h"
 #include "characters/CharacterManagerSC.h"
-#include "flow/CourtSetupController.h"
+#include "characters/CourtLayout.h"
 #include "foundation/Config.h"
 #include "foundation/EventManagerController.h"
 #include "foundation/GlobalVariables.h"
@@ -54,7 +54,7 @@ void PowerUps::Setup() {
     spawnSystemActive = Online() ? isServer : GlobalVariables::npcManager.Get() != nullptr;
     if (!GlobalVariables::npcManager) return;  // the practice court
     if (!powerUpSpawnPointsHolder)
-        if (auto* court = GetScene().Find<CourtSetupController>(true))
+        if (auto* court = GetScene().Find<CourtLayout>(true))
             powerUpSpawnPointsHolder = court->powerUpSpawnPointsHolder;
     activeSpawnPoints.clear();
     if (powerUpSpawnPointsHolder)

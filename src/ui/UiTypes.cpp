@@ -1,4 +1,6 @@
 #include "platform/assets/Reflect.h"
+#include "presentation/crowd/Audiences.h"
+#include "ui/AudienceOnOffBtn.h"
 #include "ui/GameUIController.h"
 #include "ui/PointTextController.h"
 #include "ui/SoundOnOffBtn.h"
@@ -11,6 +13,10 @@ using platform::FieldList;
 
 void RegisterUiTypes() {
     auto& reg = ComponentRegistry::Global();
+    reg.Register<AudienceOnOffBtn>("AudienceOnOffBtn",
+                                   FieldList<AudienceOnOffBtn>()
+                                       .Add("audiences", &AudienceOnOffBtn::audiences)
+                                       .Add("onOffIcons", &AudienceOnOffBtn::onOffIcons));
     using G = GameUIController;
     reg.Register<G>("GameUIController",
                     FieldList<G>()

@@ -74,7 +74,7 @@ TEST_F(UtilitiesTest, ChangeCharacterWrapsAndStoresThePlayersLook) {
     } cases[] = {{4, 0}, {-1, 3}, {2, 2}, {0, 0}, {3, 3}};
     for (auto c : cases) {
         GlobalVariables::playerCharacterInd = c.ind;
-        Utilities::ChangeCharacter(true);
+        Utilities::ChangeCharacter(true, engine.Settings());
         EXPECT_EQ(GlobalVariables::playerCharacterInd, c.want) << c.ind;
         EXPECT_EQ(engine.Settings()->GetInt(Config::PP_selectedPlayerInd, -9), c.want);
     }

@@ -5,7 +5,6 @@
 #include "presentation/crowd/PonponGirls.h"
 #include "presentation/crowd/RotateMe.h"
 #include "presentation/crowd/SeatsCulling.h"
-#include "ui/AudienceOnOffBtn.h"
 
 namespace hr {
 
@@ -30,10 +29,6 @@ void RegisterCrowdTypes() {
                                   FieldList<AudicenceSorter>()
                                       .Add("AudienceHolder", &AudicenceSorter::AudienceHolder)
                                       .Add("placeTemplate", &AudicenceSorter::placeTemplate));
-    reg.Register<AudienceOnOffBtn>("AudienceOnOffBtn",
-                                   FieldList<AudienceOnOffBtn>()
-                                       .Add("audiences", &AudienceOnOffBtn::audiences)
-                                       .Add("onOffIcons", &AudienceOnOffBtn::onOffIcons));
 }
 
 }  // namespace hr

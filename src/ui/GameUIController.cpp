@@ -43,6 +43,8 @@ void GameUIController::RemapReferences(const platform::CloneMap& map) {
     MapAll(slamDunkSliderAnims, map);
     joystick = map.Map(joystick);
     pointTextController = map.Map(pointTextController);
+    practiceMissionController = map.Map(practiceMissionController);
+    practiceChallengerController = map.Map(practiceChallengerController);
     MapAll(practiceUIElements, map);
     MapAll(practiceLetsMatchUIElements, map);
     buttonExit = map.Map(buttonExit);
@@ -156,7 +158,8 @@ void GameUIController::PracticeUI() {
 }
 
 void GameUIController::ShowMission() {
-    // The practice missions take it from here once they are on the court.
+    if (practiceMissionController && practiceMissionController->Object().IsActiveInHierarchy())
+        practiceMissionController->ShowMission();
 }
 
 platform::Routine GameUIController::ShowUIElements(std::vector<SceneObject*> elements, float delay,

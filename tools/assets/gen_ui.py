@@ -311,7 +311,9 @@ def game_ui():
         "joystick": "HUD/Joystick",
         "pointTextController": "Points",
         "practiceMissionController": "Practice/Missions",
-        "practiceUIElements": ["Practice/Banner", "Practice/MatchButton", "Practice/Challenger"],
+        # The missions and the challenger go with the group: the menus hide them, which stops them.
+        "practiceUIElements": ["Practice/Missions", "Practice/Banner", "Practice/MatchButton",
+                               "Practice/Challenger"],
         "practiceLetsMatchUIElements": ["LetsMatch/Panel"],
         "buttonExit": "Practice/Exit",
         "characterSelectHeader": "LetsMatch/Panel/Header",

@@ -118,7 +118,7 @@ def speech_bubble(name, lines, position, size, anchor, pivot, line_size):
 
 def missions():
     # Under the top row of buttons, over the far end of the court.
-    bubble = speech_bubble("Bubble", 3, (0, -380), (900, 270), (0.5, 1), (0.5, 1), 52)
+    bubble = speech_bubble("Bubble", 3, (0, -370), (820, 220), (0.5, 1), (0.5, 1), 46)
     return obj("Missions", components=[stretch(), {
         "type": "PracticeMissionController", "gameUIController": ".",
         "missionSpeechBubble": "Practice/Missions/Bubble",
@@ -134,7 +134,7 @@ def challenger():
     """Beside the court on the left, with a stand-in picture until the live avatars come."""
     root = "Practice/Challenger"
     avatar = obj("Avatar", active=False, components=[
-        rect((40, 0), (240, 300), (0, 0.5), pivot=(0, 0.5)),
+        rect((40, -120), (240, 300), (0, 0.5), pivot=(0, 0.5)),
         {"type": "LookPlaceholder", "lookColors": [look[4] for look in LOOKS],
          "lookNames": [look[0].upper() for look in LOOKS], "body": root + "/Avatar/Body",
          "nameText": root + "/Avatar/Name"},
@@ -143,7 +143,8 @@ def challenger():
         obj("Head", components=[rect((0, 150), (110, 110)), image("#f1c27d", 55)]),
         label("Name", "", 36, (0, -120), (240, 50), WHITE),
     ])
-    bubble = speech_bubble("Bubble", 2, (300, 120), (620, 220), (0, 0.5), (0, 0.5), 44)
+    # Over the avatar's head, so it hides little of the court.
+    bubble = speech_bubble("Bubble", 2, (30, 190), (540, 180), (0, 0.5), (0, 0.5), 40)
     return obj("Challenger", active=False, components=[
         stretch(),
         {"type": "PracticeChallengerController", "uIAvatarController": root + "/Avatar",
@@ -165,7 +166,7 @@ def practice():
                         {"type": "Button", "onClick": "PracticeLetsMatchUI"}],
             children=[label("Caption", "PLAY MATCH", 48, box=(380, 120))]),
         obj("Exit", active=False,
-            components=[rect((36, -190), (200, 100), (0, 1), pivot=(0, 1)), image(PANEL, 30),
+            components=[rect((36, -40), (200, 110), (0, 1), pivot=(0, 1)), image(PANEL, 30),
                         {"type": "Button", "onClick": "LoadPractice"}],
             children=[label("Caption", "EXIT", 40, box=(200, 100))]),
     ])

@@ -221,6 +221,19 @@ TEST_F(Missions, ANewMissionStartsAtItsFirstSubMission) {
     EXPECT_EQ(Line(0), "One");
 }
 
+TEST_F(Missions, NothingStartsBehindTheMenuOpenedBeforeTheMissionIsDue) {
+    ui->PracticeUI();
+    Seconds(1.f);
+    ui->PracticeLetsMatchUI();
+    Seconds(2.f);
+    EXPECT_FALSE(BubbleShown());
+    EXPECT_EQ(CountingHandlers(), baseline);
+    EXPECT_EQ(missions->CurrentSubMission(), nullptr);
+    ui->KeepPracticingBtnClicked();
+    Seconds(2.1f);
+    EXPECT_EQ(Line(0), "Tutorial");
+}
+
 TEST(MissionDraws, TheLastEntryIsNeverDrawnUnlessItIsTheOnlyOne) {
     platform::Random::Seed(4);
     struct Case {

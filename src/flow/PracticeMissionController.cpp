@@ -47,6 +47,7 @@ void C::OnCreate() {
 void C::OnDeactivate() {
     // Routines stop by themselves; the one handler was subscribed by hand, so it goes by hand.
     UnsubscribeHandlers();
+    HideLines();  // no stale line when the practice screen comes back
 }
 
 void C::Setup() {

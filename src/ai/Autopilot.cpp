@@ -122,8 +122,10 @@ Vec3 Autopilot::ChooseSpot() {
     if (!hoop || !hoop->trigger) return here;
     Vec3 h = Flat(hoop->trigger->Position());
     Vec3 in = h.z > 0.f ? Vec3(0.f, 0.f, -1.f) : Vec3(0.f, 0.f, 1.f);
-    // A full bar is worth a dunk: in close, and the shot request becomes one.
-    if (me_->slamDunkPoint >= static_cast<float>(Config::slamDunkPoint)) return h + in * 2.f;
+    // A full bar is worth a dunk, where dunking is allowed: in close, and the shot request
+    // becomes one.
+    if (!me_->dunkingDeavtive && me_->slamDunkPoint >= static_cast<float>(Config::slamDunkPoint))
+        return h + in * 2.f;
     float r = Draw();
     float side = Draw() < 0.5f ? -1.f : 1.f;
     float k = std::clamp(skill, 0, 100) / 100.f;

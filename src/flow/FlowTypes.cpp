@@ -2,22 +2,131 @@
 #include "flow/CourtSetupController.h"
 #include "flow/DontDestroyOnLoadController.h"
 #include "flow/GamePlayManager.h"
+#include "flow/MissionObj.h"
 #include "flow/PlayTimeController.h"
+#include "flow/PracticeChallengerController.h"
 #include "flow/PracticeManager.h"
+#include "flow/PracticeMissionController.h"
 #include "flow/SDKManager.h"
 #include "flow/SetupSceneController.h"
 #include "flow/SplashSceneController.h"
 #include "flow/TimeScaler.h"
+#include "platform/animation/Animator.h"
+#include "platform/assets/DataAssets.h"
 #include "platform/assets/Reflect.h"
 #include "platform/ui/Widgets.h"
+#include "ui/GameUIController.h"
 
 namespace hr {
 
 using platform::ComponentRegistry;
+using platform::DataAssets;
+using platform::DecodeContext;
 using platform::FieldList;
+using platform::Json;
+
+namespace {
+
+// Fails at the named field of the record being checked.
+[[noreturn]] void FailAt(DecodeContext& c, const std::string& field, const std::string& what) {
+    DecodeContext::Scope s(c, field);
+    c.Fail(what);
+}
+
+void CheckTexts(const TextsObj& t, DecodeContext& c, const std::string& at) {
+    if (t.texts.empty()) FailAt(c, at + "texts", "expected at least one line");
+}
+
+void RegisterMissionTypes() {
+    platform::RegisterEnum<MisionEventEnum>({{"grabBall", MisionEventEnum::grabBall},
+                                             {"shoot", MisionEventEnum::shoot},
+                                             {"score", MisionEventEnum::score},
+                                             {"pts2", MisionEventEnum::pts2},
+                                             {"pts3", MisionEventEnum::pts3},
+                                             {"pts5", MisionEventEnum::pts5},
+                                             {"slamDunk", MisionEventEnum::slamDunk}});
+    DataAssets::Register<TextsObj>(
+        "TextsObj",
+        FieldList<TextsObj>()
+            .Add("texts", &TextsObj::texts)
+            .Custom("duration",
+                    [](TextsObj& t, const Json& j, DecodeContext& c) {
+                        platform::Decode(j, t.duration, c);
+                        if (!(t.duration >= 0.f && t.duration <= 30.f))
+                            c.Fail(fmt::format("expected 0 to 30 seconds, got {:g}", t.duration));
+                    }),
+        [](const TextsObj& t, DecodeContext& c) { CheckTexts(t, c, ""); });
+    platform::RegisterStruct<SubMissionEvent>(
+        FieldList<SubMissionEvent>().Add("eventEnum", &SubMissionEvent::eventEnum));
+    platform::RegisterStruct<SubMission>(
+        FieldList<SubMission>()
+            .Add("missionTexts", &SubMission::missionTexts)
+            .Custom("repeatCount",
+                    [](SubMission& m, const Json& j, DecodeContext& c) {
+                        platform::Decode(j, m.repeatCount, c);
+                        if (m.repeatCount < 1 || m.repeatCount > 99)
+                            c.Fail(fmt::format("expected 1 to 99, got {}", m.repeatCount));
+                    })
+            .Add("feedbackTextObj", &SubMission::feedbackTextObj)
+            .Add("missionDoneTextObj", &SubMission::missionDoneTextObj)
+            .Add("disableDunking", &SubMission::disableDunking)
+            .Add("_event", &SubMission::_event));
+    DataAssets::Register<SubMissionObj>(
+        "SubMissionObj", FieldList<SubMissionObj>().Add("subMission", &SubMissionObj::subMission),
+        [](const SubMissionObj& o, DecodeContext& c) {
+            const SubMission& m = o.subMission;
+            if (m.missionTexts.empty())
+                FailAt(c, "subMission.missionTexts", "expected at least one line");
+            if (m.repeatCount > 1 && !m.feedbackTextObj)
+                FailAt(c, "subMission.feedbackTextObj",
+                       "a sub-mission of more than one success needs its feedback texts");
+            if (!m.missionDoneTextObj)
+                FailAt(c, "subMission.missionDoneTextObj", "expected the texts shown when done");
+        });
+    platform::RegisterStruct<Mission>(
+        FieldList<Mission>()
+            .Add("subMissionObjs", &Mission::subMissionObjs)
+            .Add("missionCompletedTextObj", &Mission::missionCompletedTextObj));
+    DataAssets::Register<MissionObj>(
+        "MissionObj", FieldList<MissionObj>().Add("mission", &MissionObj::mission),
+        [](const MissionObj& o, DecodeContext& c) {
+            if (o.mission.subMissionObjs.empty())
+                FailAt(c, "mission.subMissionObjs", "expected at least one sub-mission");
+            if (!o.mission.missionCompletedTextObj)
+                FailAt(c, "mission.missionCompletedTextObj",
+                       "expected the texts shown when the mission is complete");
+        });
+    DataAssets::Register<ChallengerTextsObj>(
+        "ChallengerTextsObj",
+        FieldList<ChallengerTextsObj>().Add("textObjs", &ChallengerTextsObj::textObjs),
+        [](const ChallengerTextsObj& o, DecodeContext& c) {
+            if (o.textObjs.empty()) FailAt(c, "textObjs", "expected at least one speech");
+            for (size_t i = 0; i < o.textObjs.size(); ++i)
+                CheckTexts(o.textObjs[i], c, fmt::format("textObjs[{}].", i));
+        });
+}
+
+}  // namespace
 
 void RegisterFlowTypes() {
+    RegisterMissionTypes();
     auto& reg = ComponentRegistry::Global();
+    using M = PracticeMissionController;
+    reg.Register<M>("PracticeMissionController",
+                    FieldList<M>()
+                        .Add("gameUIController", &M::gameUIController)
+                        .Add("missionSpeechBubble", &M::missionSpeechBubble)
+                        .Add("missiontextsUI", &M::missiontextsUI)
+                        .Add("tutorialMission", &M::tutorialMission)
+                        .Add("randomMissions", &M::randomMissions));
+    using P = PracticeChallengerController;
+    reg.Register<P>("PracticeChallengerController",
+                    FieldList<P>()
+                        .Add("uIAvatarController", &P::uIAvatarController)
+                        .Add("speechBubble", &P::speechBubble)
+                        .Add("speechTexts", &P::speechTexts)
+                        .Add("challengerTextsObj", &P::challengerTextsObj)
+                        .Add("animator", &P::animator));
     reg.Register<SplashSceneController>(
         "SplashSceneController",
         FieldList<SplashSceneController>()

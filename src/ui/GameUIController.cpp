@@ -114,7 +114,8 @@ void GameUIController::PracticeUI() {
 }
 
 void GameUIController::ShowMission() {
-    // The practice missions take it from here once they are on the court.
+    if (practiceMissionController && practiceMissionController->Object().IsActiveInHierarchy())
+        practiceMissionController->ShowMission();
 }
 
 platform::Routine GameUIController::ShowUIElements(std::vector<SceneObject*> elements, float delay,

@@ -12,6 +12,7 @@
 #include "platform/core/Routine.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Widgets.h"
+#include "ui/PracticeHub.h"
 
 namespace hr {
 
@@ -44,6 +45,7 @@ public:
     // Found among the interface's own objects at creation.
     PowerUpOffScreenIndicator* powerUpOffScreenIndicator = nullptr;
     BallOffscreenIndicator* ballOffscreenIndicator = nullptr;
+    PracticeMissions* practiceMissionController = nullptr;
     std::vector<platform::SceneObject*> practiceUIElements;
     std::vector<platform::SceneObject*> practiceLetsMatchUIElements;
     platform::SceneObject* buttonExit = nullptr;
@@ -51,6 +53,7 @@ public:
     platform::SceneObject* multiplayerMatchBtns = nullptr;
     platform::SceneObject* singleMatchBtns = nullptr;
     platform::InputField* multiplayerUserNameInputField = nullptr;
+    PracticeChallenger* practiceChallengerController = nullptr;
     std::vector<platform::SceneObject*> endGameUIElements;
     std::vector<platform::SceneObject*> winDrawLoseTexts;  // win, lose, draw
     StatsLineController* scoreStatsLine = nullptr;
@@ -101,6 +104,7 @@ public:
     void KeepPracticingBtnClicked();
     void NextMatchBtn();
     void LetsMatchBtn();
+    void HidePracticeChallenger();
     void LoadLevel();
     void LoadPractice();
     platform::Routine LoadAsync(float delay, std::string sceneName);

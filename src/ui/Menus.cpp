@@ -18,6 +18,7 @@ void GameUIController::PracticeLetsMatchUI() {
     DisableUIElements(multiplayerMenuUIElements);
     DisableUIElements(practiceUIElements);
     bus().OnDunkingActiveDeactive.Raise(false);
+    HidePracticeChallenger();
     platform::SettingsStore* s = GetEngine().Settings();
     if (multiplayerUserNameInputField && s)
         multiplayerUserNameInputField->SetText(s->GetString(Config::PP_Username));
@@ -29,6 +30,10 @@ void GameUIController::PracticeLetsMatchUI() {
     DisableUIElements(practiceLetsMatchUIElements);
     StartRoutine(ShowUIElements(practiceLetsMatchUIElements, 0.f, 0.1f));
     PlaySfx(Sfx::BigWhoosh);
+}
+
+void GameUIController::HidePracticeChallenger() {
+    if (practiceChallengerController) practiceChallengerController->Object().SetActive(false);
 }
 
 void GameUIController::KeepPracticingBtnClicked() {
@@ -43,6 +48,7 @@ void GameUIController::NextMatchBtn() {
 }
 
 void GameUIController::LetsMatchBtn() {
+    HidePracticeChallenger();  // the look it showed is the opponent's
     LoadLevel();
 }
 

@@ -2,6 +2,7 @@
 #include "presentation/crowd/Audiences.h"
 #include "ui/AudienceOnOffBtn.h"
 #include "ui/GameUIController.h"
+#include "ui/LookPlaceholder.h"
 #include "ui/PointTextController.h"
 #include "ui/SoundOnOffBtn.h"
 #include "ui/StatsLineController.h"
@@ -32,6 +33,7 @@ void RegisterUiTypes() {
                         .Add("slamDunkSliderAnims", &G::slamDunkSliderAnims)
                         .Add("joystick", &G::joystick)
                         .Add("pointTextController", &G::pointTextController)
+                        .Add("practiceMissionController", &G::practiceMissionController)
                         .Add("practiceUIElements", &G::practiceUIElements)
                         .Add("practiceLetsMatchUIElements", &G::practiceLetsMatchUIElements)
                         .Add("buttonExit", &G::buttonExit)
@@ -39,6 +41,7 @@ void RegisterUiTypes() {
                         .Add("multiplayerMatchBtns", &G::multiplayerMatchBtns)
                         .Add("singleMatchBtns", &G::singleMatchBtns)
                         .Add("multiplayerUserNameInputField", &G::multiplayerUserNameInputField)
+                        .Add("practiceChallengerController", &G::practiceChallengerController)
                         .Add("endGameUIElements", &G::endGameUIElements)
                         .Add("winDrawLoseTexts", &G::winDrawLoseTexts)
                         .Add("scoreStatsLine", &G::scoreStatsLine)
@@ -68,6 +71,13 @@ void RegisterUiTypes() {
                         .RemapOnly("destinationTransform", &P::destinationTransform));
     reg.Register<SoundOnOffBtn>(
         "SoundOnOffBtn", FieldList<SoundOnOffBtn>().Add("onOffIcons", &SoundOnOffBtn::onOffIcons));
+    using L = LookPlaceholder;
+    reg.Register<L>("LookPlaceholder", FieldList<L>()
+                                           .Add("player", &L::player)
+                                           .Add("lookColors", &L::lookColors)
+                                           .Add("lookNames", &L::lookNames)
+                                           .Add("body", &L::body)
+                                           .Add("nameText", &L::nameText));
     reg.Register<StatsLineController>(
         "StatsLineController", FieldList<StatsLineController>()
                                    .Add("playerValueText", &StatsLineController::playerValueText)

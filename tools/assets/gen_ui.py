@@ -8,7 +8,7 @@ import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from gen_templates import clean, dump, obj, write_assets  # noqa: E402
+from gen_templates import LOOKS, clean, dump, obj, write_assets  # noqa: E402
 
 WHITE = "#ffffff"
 INK = "#1b1f3b"
@@ -105,8 +105,59 @@ def points():
     ])
 
 
+def speech_bubble(name, lines, position, size, anchor, pivot, line_size):
+    """A white bubble with one label per line, all hidden until there is something to say."""
+    step = size[1] / (lines + 1)
+    top = size[1] / 2 - step
+    return obj(name, active=False,
+               components=[rect(position, size, anchor, pivot=pivot), image("#fffdf5", 44)],
+               children=[label("Line%d" % i, "", line_size if i == 0 else line_size - 8,
+                               (0, top - i * step), (size[0] - 60, step), INK, active=False)
+                         for i in range(lines)])
+
+
+def missions():
+    # Under the top row of buttons, over the far end of the court.
+    bubble = speech_bubble("Bubble", 3, (0, -370), (820, 220), (0.5, 1), (0.5, 1), 46)
+    return obj("Missions", components=[stretch(), {
+        "type": "PracticeMissionController", "gameUIController": ".",
+        "missionSpeechBubble": "Practice/Missions/Bubble",
+        "missiontextsUI": ["Practice/Missions/Bubble/Line%d" % i for i in range(3)],
+        "tutorialMission": "missions/Tutorial",
+        "randomMissions": ["missions/" + m for m in ("WarmUp", "Sharpshooter", "LongRange",
+                                                     "DunkFest", "MixedBag", "Streak",
+                                                     "BigFinish")],
+    }], children=[bubble])
+
+
+def challenger():
+    """Beside the court on the left, with a stand-in picture until the live avatars come."""
+    root = "Practice/Challenger"
+    avatar = obj("Avatar", active=False, components=[
+        rect((40, -120), (240, 300), (0, 0.5), pivot=(0, 0.5)),
+        {"type": "LookPlaceholder", "lookColors": [look[4] for look in LOOKS],
+         "lookNames": [look[0].upper() for look in LOOKS], "body": root + "/Avatar/Body",
+         "nameText": root + "/Avatar/Name"},
+    ], children=[
+        obj("Body", components=[rect((0, 30), (200, 220)), image(RIVAL, 100)]),
+        obj("Head", components=[rect((0, 150), (110, 110)), image("#f1c27d", 55)]),
+        label("Name", "", 36, (0, -120), (240, 50), WHITE),
+    ])
+    # Over the avatar's head, so it hides little of the court.
+    bubble = speech_bubble("Bubble", 2, (30, 190), (540, 180), (0, 0.5), (0, 0.5), 40)
+    return obj("Challenger", active=False, components=[
+        stretch(),
+        {"type": "PracticeChallengerController", "uIAvatarController": root + "/Avatar",
+         "speechBubble": root + "/Bubble",
+         "speechTexts": [root + "/Bubble/Line%d" % i for i in range(2)],
+         "challengerTextsObj": "speeches/ChallengerSpeeches"},
+    ], children=[avatar, bubble])
+
+
 def practice():
     return obj("Practice", components=[stretch()], children=[
+        missions(),
+        challenger(),
         obj("Banner", active=False, components=[rect((0, -40), (520, 110), (0.5, 1),
                                                      pivot=(0.5, 1)), image(PANEL, 30)],
             children=[label("Title", "PRACTICE", 56, box=(520, 110))]),
@@ -115,7 +166,7 @@ def practice():
                         {"type": "Button", "onClick": "PracticeLetsMatchUI"}],
             children=[label("Caption", "PLAY MATCH", 48, box=(380, 120))]),
         obj("Exit", active=False,
-            components=[rect((36, -190), (200, 100), (0, 1), pivot=(0, 1)), image(PANEL, 30),
+            components=[rect((36, -40), (200, 110), (0, 1), pivot=(0, 1)), image(PANEL, 30),
                         {"type": "Button", "onClick": "LoadPractice"}],
             children=[label("Caption", "EXIT", 40, box=(200, 100))]),
     ])
@@ -260,13 +311,17 @@ def game_ui():
         "slamDukSliderHandleParticle": "HUD/SlamDunkBar/HandleFlash",
         "joystick": "HUD/Joystick",
         "pointTextController": "Points",
-        "practiceUIElements": ["Practice/Banner", "Practice/MatchButton"],
+        "practiceMissionController": "Practice/Missions",
+        # The missions and the challenger go with the group: the menus hide them, which stops them.
+        "practiceUIElements": ["Practice/Missions", "Practice/Banner", "Practice/MatchButton",
+                               "Practice/Challenger"],
         "practiceLetsMatchUIElements": ["LetsMatch/Panel"],
         "buttonExit": "Practice/Exit",
         "characterSelectHeader": "LetsMatch/Panel/Header",
         "multiplayerMatchBtns": "LetsMatch/Panel/OnlineMatch",
         "singleMatchBtns": "LetsMatch/Panel/SingleMatch",
         "multiplayerUserNameInputField": "LetsMatch/Panel/UserName",
+        "practiceChallengerController": "Practice/Challenger",
         "endGameUIElements": ["EndGame/Backdrop", "EndGame/Result", "EndGame/Stats",
                               "EndGame/Buttons"],
         "winDrawLoseTexts": ["EndGame/Result/Win", "EndGame/Result/Lose", "EndGame/Result/Draw"],

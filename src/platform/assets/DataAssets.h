@@ -13,12 +13,17 @@ namespace hr::platform {
 // Each is read once per process and shared by everyone who asks for it.
 class DataAssets {
 public:
+    // check, when given, looks at the whole record once it is read: what a field cannot see on
+    // its own, such as a field left out.
     template <class T>
-    static void Register(std::string typeName, FieldList<T> fields) {
+    static void Register(std::string typeName, FieldList<T> fields,
+                         std::function<void(const T&, DecodeContext&)> check = {}) {
         RegisterStruct<T>(std::move(fields));
-        Kinds()[typeName] = [](const Json& j, DecodeContext& c) -> std::shared_ptr<const void> {
+        Kinds()[typeName] = [check = std::move(check)](
+                                const Json& j, DecodeContext& c) -> std::shared_ptr<const void> {
             auto value = std::make_shared<T>();
             DecodeFields(j, *value, c, StructFields<T>::fields);
+            if (check) check(*value, c);
             return value;
         };
         TypeName<T>() = typeName;

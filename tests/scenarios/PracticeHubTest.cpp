@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ai/Autopilot.h"
+#include "characters/CharacterManagerSC.h"
+#include "characters/CharacterTypeController.h"
+#include "flow/PracticeMissionController.h"
+#include "foundation/Config.h"
+#include "foundation/GlobalVariables.h"
+#include "game/GameTypes.h"
+#include "platform/assets/Resources.h"
+#include "platform/assets/Scenes.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/core/DebugLog.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/storage/SettingsStore.h"
+#include "platform/ui/Widgets.h"
+#include "support/TempDir.h"
+#include "ui/LookPlaceholder.h"
+
+namespace hr {
+namespace {
+
+class PracticeHub : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterGameTypes();
+        platform::Assets::SetRoot(HR_SOURCE_ASSETS);
+        platform::debuglog::SetEcho(false);
+        GlobalVariables::ResetMatch();
+    }
+    void TearDown() override { platform::debuglog::SetEcho(true); }
+    static platform::EngineOptions Options(const test::TempDir& d, uint64_t seed) {
+        platform::EngineOptions o;
+        o.dataDir = d.Path();
+        o.seed = seed;
+        o.seeded = true;
+        return o;
+    }
+    static bool RunUntil(platform::Engine& e, const std::function<bool()>& done, float limit) {
+        for (float t = 0.f; t < limit; t += 1.f / 60.f) {
+            if (done()) return true;
+            e.Tick(1.f / 60.f);
+        }
+        return done();
+    }
+    static platform::Button* Shown(platform::Engine& e, const std::string& handler) {
+        for (platform::Button* b : e.GetScene().FindAll<platform::Button>(true))
+            if (b->onClick == handler && b->Object().IsActiveInHierarchy()) return b;
+        return nullptr;
+    }
+    test::TempDir dir;
+};
+
+// The look a character's model shows: the one whose parts are all visible.
+int ShownLook(const CharacterManagerSC& c) {
+    const CharacterTypeController* looks = c.characterTypeController;
+    if (!looks) return -1;
+    for (size_t i = 0; i < looks->characterTypes.size(); ++i) {
+        bool all = !looks->characterTypes[i].gameObjects.empty();
+        for (const platform::SceneObject* o : looks->characterTypes[i].gameObjects)
+            all = all && o->IsActiveInHierarchy();
+        if (all) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+TEST_F(PracticeHub, AcceptingTheChallengePlaysAgainstTheLookShown) {
+    {
+        platform::Engine setup(Options(dir, 1));
+        setup.Settings()->SetInt(Config::PP_tutorialDone, 1);
+    }
+    platform::Engine engine(Options(dir, 21));
+    platform::Scenes::Load(engine, "Practice");
+    ASSERT_TRUE(RunUntil(
+        engine, [&] { return engine.GetScene().Name() == "Practice"; }, 1.f));
+    LookPlaceholder* avatar = nullptr;
+    ASSERT_TRUE(RunUntil(
+        engine,
+        [&] {
+            avatar = engine.GetScene().Find<LookPlaceholder>(false);
+            return avatar != nullptr;
+        },
+        12.f))
+        << "the challenger never came";
+    int shown = avatar->ShownLook();
+    EXPECT_NE(shown, GlobalVariables::playerCharacterInd);
+    EXPECT_TRUE(Shown(engine, "LoadPractice")) << "the exit button is there after the tutorial";
+    platform::Button* play = Shown(engine, "PracticeLetsMatchUI");
+    ASSERT_NE(play, nullptr);
+    play->Click();
+    EXPECT_FALSE(avatar->Object().IsActiveInHierarchy()) << "the menu sends the challenger off";
+    platform::Button* go = nullptr;
+    ASSERT_TRUE(RunUntil(
+        engine, [&] { return (go = Shown(engine, "LetsMatchBtn")) != nullptr; }, 2.f));
+    go->Click();
+    ASSERT_TRUE(RunUntil(
+        engine,
+        [&] { return engine.GetScene().Name() == "Level" && GlobalVariables::npcManager.Get(); },
+        3.f));
+    engine.Tick(1.f / 60.f);
+    EXPECT_EQ(GlobalVariables::npcCharacterInd, shown);
+    EXPECT_EQ(ShownLook(*GlobalVariables::npcManager.Get()), shown);
+}
+
+// The first launch on the practice hub, played through the controls record by the autopilot:
+// the tutorial from its first line to the let's-match menu.
+TEST_F(PracticeHub, TheAutopilotCompletesTheTutorialAndReachesTheLetsMatchMenu) {
+    platform::Engine engine(Options(dir, 11));
+    engine.Service<platform::AudioDevice>().DisableOutput();
+    engine.GetTime().SetTimeScale(Config::timeScale);
+    platform::Scenes::Load(engine, "Practice");
+    const float dt = 1.f / 60.f;
+    for (int i = 0; i < 20 && engine.GetScene().Name() != "Practice"; ++i) engine.Tick(dt);
+    ASSERT_EQ(engine.GetScene().Name(), "Practice");
+    engine.Tick(dt);
+    CharacterManagerSC* me = GlobalVariables::playerManager.Get();
+    ASSERT_NE(me, nullptr);
+    auto& pilot = (me->mover ? me->mover->Object() : me->Object()).AddComponent<Autopilot>();
+    pilot.skill = 90;
+    pilot.seed = 3;
+    pilot.holdTime = 6.f;  // time to walk out to the far zone before it shoots anyway
+
+    auto* missions = engine.GetScene().Find<PracticeMissionController>(true);
+    ASSERT_NE(missions, nullptr);
+    platform::Button* exit = nullptr;
+    for (platform::Button* b : engine.GetScene().FindAll<platform::Button>(true))
+        if (b->onClick == "LoadPractice" && b->Object().name == "Exit") exit = b;
+    ASSERT_NE(exit, nullptr);
+
+    // Each sub-mission in the order it first shows, by its first line.
+    std::vector<std::string> seen;
+    auto letsMatchShown = [&] {
+        for (platform::Button* b : engine.GetScene().FindAll<platform::Button>(true))
+            if (b->onClick == "LetsMatchBtn" && b->Object().IsActiveInHierarchy()) return true;
+        return false;
+    };
+    bool reached = false;
+    const float limit = 1500.f;  // game seconds; the tutorial takes a few minutes
+    while (engine.GetTime().GameTimeExact() < limit) {
+        engine.Tick(dt);
+        if (const SubMission* sub = missions->CurrentSubMission())
+            if (seen.empty() || seen.back() != sub->missionTexts[0])
+                seen.push_back(sub->missionTexts[0]);
+        if (letsMatchShown()) {
+            reached = true;
+            break;
+        }
+        EXPECT_FALSE(exit->Object().IsActiveInHierarchy()) << "no way out before the tutorial";
+    }
+    const PlayerStats& st = GlobalVariables::playerStats;
+    ASSERT_TRUE(reached) << st.twoPtsShootCount << "/" << st.twoPtsScoreCount << " "
+                         << st.threePtsShootCount << "/" << st.threePtsScoreCount << " "
+                         << st.fivePtsShootCount << "/" << st.fivePtsScoreCount << " "
+                         << st.slamDunkCount << " stuck at sub-mission "
+                         << missions->subMissionIndex << " after "
+                         << engine.GetTime().GameTimeExact() << " s";
+    EXPECT_EQ(engine.Settings()->GetInt(Config::PP_tutorialDone, 0), 1);
+    const std::vector<std::string> tutorial = {"Run into the ball",     "Lift your finger",
+                                               "Score baskets",         "Score from the 3 zone",
+                                               "Score from the 5 zone", "The bar is full!"};
+    EXPECT_EQ(seen, tutorial);
+    EXPECT_EQ(missions->subMissionIndex, 5);
+
+    // Practising on: the way out, a random mission from its first step, and the challenger.
+    platform::Button* keep = Shown(engine, "KeepPracticingBtnClicked");
+    ASSERT_NE(keep, nullptr);
+    keep->Click();
+    EXPECT_TRUE(exit->Object().IsActiveInHierarchy());
+    ASSERT_TRUE(RunUntil(
+        engine,
+        [&] {
+            return missions->CurrentSubMission() &&
+                   missions->CurrentSubMission()->missionTexts[0] != tutorial.back();
+        },
+        2.5f));
+    EXPECT_EQ(missions->subMissionIndex, 0);
+    EXPECT_TRUE(RunUntil(
+        engine, [&] { return engine.GetScene().Find<LookPlaceholder>(false); }, 8.f));
+}
+
+}  // namespace
+}  // namespace hr

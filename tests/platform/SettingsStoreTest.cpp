@@ -30,6 +30,14 @@ std::vector<fs::path> SetAsideFiles(const fs::path& dir) {
     return out;
 }
 
+std::vector<fs::path> TempFiles(const fs::path& dir) {
+    std::vector<fs::path> out;
+    for (auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().rfind("settings.json.tmp", 0) == 0)
+            out.push_back(e.path());
+    return out;
+}
+
 TEST(SettingsStore, RoundTripsIntsAndStrings) {
     test::TempDir dir;
     fs::path file = dir.Path() / "sub" / "settings.json";
@@ -69,7 +77,7 @@ TEST(SettingsStore, CrashBeforeTheRenameLosesNothing) {
         SettingsStore::crashBeforeRename = nullptr;
         EXPECT_TRUE(s.WriteFailed());
     }
-    EXPECT_TRUE(fs::exists(dir.Path() / "settings.json.tmp"));  // the half-done write
+    EXPECT_EQ(TempFiles(dir.Path()).size(), 1u);  // the half-done write
     EXPECT_EQ(Read(file), before);
     SettingsStore after(file);
     EXPECT_EQ(after.GetInt("matchPlayed"), 4);

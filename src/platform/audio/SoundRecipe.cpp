@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/AssetError.h"
+#include "platform/core/AssetFile.h"
 
 namespace hr::platform {
 
@@ -24,6 +25,7 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 class Ctx {
 public:
     explicit Ctx(std::string file) : file_(std::move(file)) {}
+    const std::string& File() const { return file_; }
     [[noreturn]] void Fail(const std::string& what) const { throw AssetError(file_, path_, what); }
 
     class Scope {
@@ -273,9 +275,11 @@ std::optional<double> NoteFrequency(std::string_view s) {
     return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
 }
 
+constexpr int kMaxPatternSteps = 65536;
+
 // Steps of the pattern: a note name, "x" (the layer's own frequency), "-" (hold the note before),
 // "." (rest); "|" marks bars and takes no time.
-void ReadPattern(Layer& layer, const Fields& f, Ctx& c, double tempo) {
+void ReadPattern(Layer& layer, const Fields& f, Ctx& c, double tempo, double length) {
     double step = f.Number("step", 1.0 / 64.0, 16, 1, " beats");
     int repeat = f.Int("repeat", 1, 256, 1);
     std::string text = f.String("pattern");
@@ -293,6 +297,8 @@ void ReadPattern(Layer& layer, const Fields& f, Ctx& c, double tempo) {
     int count = 0;
     while (in >> token) {
         if (token == "|") continue;
+        if (count >= kMaxPatternSteps)
+            c.Fail(fmt::format("longer than the limit of {} steps", kMaxPatternSteps));
         if (token == ".") {
         } else if (token == "-") {
             if (hits.empty() || hits.back().at + hits.back().steps != count)
@@ -310,10 +316,14 @@ void ReadPattern(Layer& layer, const Fields& f, Ctx& c, double tempo) {
         ++count;
     }
     if (count == 0) c.Fail("the pattern has no steps");
-    for (int r = 0; r < repeat; ++r)
-        for (const Hit& h : hits)
-            layer.notes.push_back(
-                {layer.start + (r * count + h.at) * stepTime, h.steps * stepTime, h.frequency});
+    // In steps of 64 bits and only up to the clip's end: a long pattern repeated would overflow
+    // an int, and notes past the end are cut anyway.
+    for (int64_t r = 0; r < repeat; ++r)
+        for (const Hit& h : hits) {
+            double start = layer.start + static_cast<double>(r * count + h.at) * stepTime;
+            if (start >= length) return;
+            layer.notes.push_back({start, h.steps * stepTime, h.frequency});
+        }
 }
 
 Layer ReadLayer(const Json& j, Ctx& c, const Recipe& recipe, size_t index) {
@@ -365,7 +375,7 @@ Layer ReadLayer(const Json& j, Ctx& c, const Recipe& recipe, size_t index) {
             Ctx::Scope s(c, "duration");
             c.Fail("a pattern sets its notes' lengths: leave duration out");
         }
-        ReadPattern(l, f, c, recipe.tempo);
+        ReadPattern(l, f, c, recipe.tempo, recipe.length);
     } else {
         for (const char* key : {"step", "repeat"})
             if (f.Has(key)) {
@@ -381,8 +391,7 @@ Layer ReadLayer(const Json& j, Ctx& c, const Recipe& recipe, size_t index) {
 }
 
 Recipe ReadRecipe(std::string_view text, Ctx& c) {
-    Json doc = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (doc.is_discarded()) c.Fail("not valid JSON");
+    Json doc = ParseAssetJson(text, c.File());
     Fields f(doc, c,
              {"length", "sampleRate", "gain", "normalize", "tempo", "wrap", "layers", "comment"});
     Recipe r;

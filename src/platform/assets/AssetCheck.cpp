@@ -71,13 +71,13 @@ std::vector<std::string> AssetCheck::Run(const fs::path& root) {
     Assets::SetRoot(root);
     std::vector<std::string> templates = Required("templates"), scenes = Required("scenes");
     for (auto& f : JsonFiles(root / "templates"))
-        templates.push_back(fs::relative(f, root / "templates", ec).replace_extension().string());
+        templates.push_back(f.lexically_relative(root / "templates").replace_extension().string());
     for (auto& f : JsonFiles(root / "scenes"))
-        scenes.push_back(fs::relative(f, root / "scenes", ec).replace_extension().string());
+        scenes.push_back(f.lexically_relative(root / "scenes").replace_extension().string());
     for (auto& name : templates) Try(problems, [&] { Resources::Load(name); });
     for (auto& name : scenes) Try(problems, [&] { Scenes::Asset(name); });
     for (auto& f : JsonFiles(root / "data")) {
-        fs::path rel = fs::relative(f, root / "data", ec);
+        fs::path rel = f.lexically_relative(root / "data");
         std::string top = rel.begin()->string();
         auto owner = Folders().find(top);
         if (owner != Folders().end())

@@ -39,7 +39,7 @@ std::vector<std::string> ClipLibrary::Names() const {
         if (!e.is_regular_file()) continue;
         auto ext = e.path().extension();
         if (ext != ".json" && ext != ".wav") continue;
-        fs::path rel = fs::relative(e.path(), folder_, ec);
+        fs::path rel = e.path().lexically_relative(folder_);
         rel.replace_extension();
         out.push_back(rel.generic_string());
     }

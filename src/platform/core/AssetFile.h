@@ -7,14 +7,14 @@
 
 namespace hr::platform {
 
-// Limits no shipped asset comes near (the largest file is under 1 MiB, the deepest tree under
-// 20 levels, the largest build, the Level scene, makes about 3,000 objects); past them a file is
+// Limits no shipped asset comes near (the largest file is under 1 MiB, the deepest tree 22
+// levels, the largest build, the Level scene, makes about 3,000 objects); past them a file is
 // refused with the limit named, so a bad or endless file can neither exhaust memory nor the
 // stack.
 struct AssetLimits {
     static constexpr size_t kFileBytes = 16u << 20;
     static constexpr int kJsonDepth = 128;
-    static constexpr size_t kNameBytes = 255;           // one part of an asset name, as on disk
+    static constexpr size_t kNameBytes = 255;          // one part of an asset name, as on disk
     static constexpr size_t kObjectsPerBuild = 50000;  // objects one template or scene makes
 };
 

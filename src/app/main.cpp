@@ -51,8 +51,10 @@ int Run(int argc, char** argv) {
     }
 
     if (opts.autoplay) return app::RunAutoplay(opts);
-    // Checked before anything starts, so a wrong name stops here with its reason.
-    if (!opts.scene.empty()) platform::Scenes::Asset(opts.scene);
+    // The first scene is checked before anything starts, so a wrong name or a broken file stops
+    // here with its reason instead of leaving an empty scene running.
+    const std::string firstScene = opts.scene.empty() ? "Splash" : opts.scene;
+    platform::Scenes::Asset(firstScene);
 
     platform::EngineOptions eo;
     eo.dataDir = opts.dataDir;
@@ -68,7 +70,7 @@ int Run(int argc, char** argv) {
     // The game starts at the splash; --scene goes straight to one scene.
     // Straight into a later scene, the launch settings the set-up scene writes still apply.
     if (!opts.scene.empty()) SetupSceneController::ApplyLaunchSettings(engine.Settings());
-    platform::Scenes::Load(engine, opts.scene.empty() ? "Splash" : opts.scene);
+    platform::Scenes::Load(engine, firstScene);
 
     // Only the window plays sound: the other runs go on simulated time, faster than anyone hears.
     auto& audio = engine.Service<platform::AudioDevice>();

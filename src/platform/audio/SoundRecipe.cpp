@@ -276,6 +276,8 @@ std::optional<double> NoteFrequency(std::string_view s) {
 }
 
 constexpr int kMaxPatternSteps = 65536;
+// About two seconds of synthesis; the busiest shipped recipe renders 1.6 M samples.
+constexpr size_t kMaxRenderedSamples = size_t{1} << 24;
 
 // Steps of the pattern: a note name, "x" (the layer's own frequency), "-" (hold the note before),
 // "." (rest); "|" marks bars and takes no time.
@@ -490,7 +492,10 @@ void Render(const Layer& l, const Recipe& r, std::vector<double>& mix, Ctx& c, s
         if (!r.wrap) count = std::min(count, n - first);
         if (count <= 0) continue;
         if (static_cast<size_t>(count) > budget)
-            c.Fail("too many long notes to render: shorten the notes or their release");
+            c.Fail(
+                fmt::format("more than the limit of {} samples to render (all layers and "
+                            "notes): shorten the notes or their release",
+                            kMaxRenderedSamples));
         budget -= static_cast<size_t>(count);
 
         const double bendTime = l.bendTime.value_or(std::max(note.held, 1.0 / sr));
@@ -564,8 +569,9 @@ AudioClip SynthesizeRecipe(std::string_view json, const std::string& file) {
     Ctx c(file);
     Recipe r = ReadRecipe(json, c);
     std::vector<double> mix(static_cast<size_t>(std::llround(r.length * r.sampleRate)), 0.0);
-    // Bounds the work of a recipe whose notes pile up, so a bad file fails instead of stalling.
-    size_t budget = std::max<size_t>(mix.size() * 64, 1u << 20);
+    // Bounds the work of a recipe whose notes pile up, so a bad file fails instead of stalling
+    // the load for many seconds.
+    size_t budget = kMaxRenderedSamples;
     for (size_t i = 0; i < r.layers.size(); ++i) {
         Ctx::Scope s(c, "layers[" + std::to_string(i) + "]");
         Render(r.layers[i], r, mix, c, budget);

@@ -219,6 +219,10 @@ TEST_F(BadFilesTest, SoundsAndAnimations) {
     AnimationLibrary anims(dir.Path() / "animation");
     std::string pattern;
     for (int i = 0; i <= 65536; ++i) pattern += "x ";
+    // Full-length layers of a minute at 48 kHz: the sixth goes past the render limit.
+    std::string heavy;
+    for (int i = 0; i < 8; ++i)
+        heavy += std::string(i ? "," : "") + R"({"wave": "saw", "duration": 60})";
     Check({
         {"a sound from outside the folder", nullptr, [&] { clips.Load("../templates/Good"); },
          "sounds: \"../templates/Good\" is not an asset name"},
@@ -228,6 +232,11 @@ TEST_F(BadFilesTest, SoundsAndAnimations) {
                   pattern + R"(", "step": 0.015625, "repeat": 256}]})"),
          [&] { clips.Load("Long"); },
          "sounds/Long.json: layers[0].pattern: longer than the limit of 65536 steps"},
+        {"a recipe past the render limit",
+         File("sounds/Heavy.json",
+              R"({"length": 60, "sampleRate": 48000, "layers": [)" + heavy + "]}"),
+         [&] { clips.Load("Heavy"); },
+         "sounds/Heavy.json: layers[5]: more than the limit of 16777216 samples to render"},
         {"a recipe number no float holds",
          File("sounds/Huge.json", R"({"length": 1e400, "layers": []})"),
          [&] { clips.Load("Huge"); }, "sounds/Huge.json: length: number out of range"},

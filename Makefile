@@ -7,6 +7,7 @@ CMAKE_FLAGS ?=
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_PARALLEL ?= 6
+FUZZ_TARGETS ?=
 
 .PHONY: all deps configure build run test test-fast bench fuzz clean format fresh-check
 
@@ -51,13 +52,14 @@ bench: deps
 	for b in hr_bench hr_physics_bench hr_nav_bench hr_anim_bench hr_match_bench hr_render_bench; do build-bench/bench/$$b || exit 1; done
 
 # Every loader under libFuzzer (clang, address and undefined-behaviour sanitizers) for
-# FUZZ_SECONDS each, FUZZ_PARALLEL at once; prints the executions per target.
+# FUZZ_SECONDS each, FUZZ_PARALLEL at once (FUZZ_TARGETS picks some); prints the executions per
+# target.
 fuzz:
 	@bash scripts/install-deps.sh fuzz
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DHR_FUZZ=ON -DHR_BUILD_TESTS=OFF \
 		-DHR_BUILD_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
-	bash scripts/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_PARALLEL)
+	bash scripts/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_PARALLEL) $(FUZZ_TARGETS)
 
 # Runs `make test` and `make run` on a minimal Debian 12 built from nothing (needs root).
 fresh-check:

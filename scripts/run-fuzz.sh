@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Runs every fuzz target of a fuzz build for a set time, a few at once, each from its seed
-# corpus, and prints the executions per target: run-fuzz.sh BUILD SECONDS PARALLEL.
+# corpus, and prints the executions per target: run-fuzz.sh BUILD SECONDS PARALLEL [TARGET...].
 # Findings land in BUILD/fuzz-findings/<target>/; the exit code is 1 when there are any.
 set -euo pipefail
 build=$1 seconds=$2 parallel=$3
+shift 3
 targets=(template scene data curve recipe wav controller clip skeleton settings)
+[ $# -gt 0 ] && targets=("$@")
 work=$build/fuzz-work
 findings=$build/fuzz-findings
 mkdir -p "$work" "$findings"

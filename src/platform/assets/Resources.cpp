@@ -13,9 +13,8 @@ namespace fs = std::filesystem;
 namespace {
 fs::path root;
 std::map<std::string, std::shared_ptr<const Template>, std::less<>> cache;
-std::vector<std::string> loading;
-constexpr size_t kMaxTemplateNesting =
-    32;  // names being loaded, to catch a template that holds itself
+std::vector<std::string> loading;  // names being loaded, to catch a template that holds itself
+constexpr size_t kMaxTemplateNesting = 32;
 
 }  // namespace
 

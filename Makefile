@@ -4,7 +4,12 @@ ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test test-fast bench clean format fresh-check
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_PARALLEL ?= 6
+FUZZ_TARGETS ?=
+
+.PHONY: all deps configure build run test test-fast bench fuzz clean format fresh-check
 
 all: build
 
@@ -46,6 +51,16 @@ bench: deps
 	cmake --build build-bench -j $(JOBS) --target hr_bench hr_physics_bench hr_nav_bench hr_anim_bench hr_match_bench hr_render_bench
 	for b in hr_bench hr_physics_bench hr_nav_bench hr_anim_bench hr_match_bench hr_render_bench; do build-bench/bench/$$b || exit 1; done
 
+# Every loader under libFuzzer (clang, address and undefined-behaviour sanitizers) for
+# FUZZ_SECONDS each, FUZZ_PARALLEL at once (FUZZ_TARGETS picks some); prints the executions per
+# target.
+fuzz:
+	@bash scripts/install-deps.sh fuzz
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DHR_FUZZ=ON -DHR_BUILD_TESTS=OFF \
+		-DHR_BUILD_BENCH=OFF $(CMAKE_FLAGS)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
+	bash scripts/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_PARALLEL) $(FUZZ_TARGETS)
+
 # Runs `make test` and `make run` on a minimal Debian 12 built from nothing (needs root).
 fresh-check:
 	@bash scripts/fresh-check.sh
@@ -54,4 +69,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) build-bench
+	rm -rf $(BUILD) $(ASAN_BUILD) build-bench $(FUZZ_BUILD)

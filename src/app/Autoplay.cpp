@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 
 #include "game/MatchRunner.h"
@@ -11,17 +12,30 @@ namespace hr::app {
 namespace {
 // The difficulty carries over between the matches of one run, never from the player's own
 // settings: the same seed must give the same matches.
+// Empty, after saying why, when the temporary folder is missing or cannot be written.
 std::filesystem::path FreshFolder() {
+    std::error_code ec;
+    auto tmp = std::filesystem::temp_directory_path(ec);
+    if (ec) {
+        const char* env = std::getenv("TMPDIR");
+        std::fprintf(stderr, "autoplay: no temporary folder (TMPDIR=%s): %s\n", env ? env : "",
+                     ec.message().c_str());
+        return {};
+    }
     std::random_device rd;
-    auto dir = std::filesystem::temp_directory_path() /
-               fmt::format("hooprumble-autoplay-{:08x}{:08x}", rd(), rd());
-    std::filesystem::create_directories(dir);
+    auto dir = tmp / fmt::format("hooprumble-autoplay-{:08x}{:08x}", rd(), rd());
+    if (!std::filesystem::create_directories(dir, ec) || ec) {
+        std::fprintf(stderr, "autoplay: cannot make a folder in %s: %s\n", tmp.c_str(),
+                     (ec ? ec : std::make_error_code(std::errc::file_exists)).message().c_str());
+        return {};
+    }
     return dir;
 }
 }  // namespace
 
 int RunAutoplay(const AppOptions& opts) {
     std::filesystem::path dir = FreshFolder();
+    if (dir.empty()) return 1;
     uint64_t seed = opts.seed.value_or(1);
     int wins = 0, losses = 0, draws = 0, unfinished = 0;
     long playerPoints = 0, npcPoints = 0;

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -14,14 +15,28 @@ std::filesystem::path DefaultDataDir() {
     return std::filesystem::current_path() / ".hooprumble";
 }
 
+std::optional<uint64_t> ParseSeed(const std::string& text) {
+    if (text.empty() || text.size() > 20) return std::nullopt;
+    uint64_t v = 0;
+    for (char ch : text) {
+        if (ch < '0' || ch > '9') return std::nullopt;
+        auto d = static_cast<uint64_t>(ch - '0');
+        if (v > (UINT64_MAX - d) / 10) return std::nullopt;
+        v = v * 10 + d;
+    }
+    return v;
+}
+
 std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out) {
     CLI::App cli{"Hoop Rumble: one-against-one arcade basketball."};
     cli.add_flag("--headless", out.headless,
                  "Run without a window or audio device, on simulated time");
     cli.add_option("--frames", out.frames, "Run this many frames, then exit")
         ->check(CLI::NonNegativeNumber);
-    uint64_t seed = 0;
-    auto* seedOpt = cli.add_option("--seed", seed, "Seed of the game's random numbers");
+    // Read as text: a plain integer option would wrap "-1" round to 2^64-1 and clamp larger
+    // numbers, so two different seeds could play the same match.
+    std::string seed;
+    cli.add_option("--seed", seed, "Seed of the game's random numbers, 0 to 2^64-1");
     std::string dataDir;
     cli.add_option("--data-dir", dataDir, "Folder of the settings file and the log");
     cli.add_flag("--offline", out.offline, "Treat the network as unreachable");
@@ -46,7 +61,15 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out) {
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
     }
-    if (*seedOpt) out.seed = seed;
+    if (!seed.empty()) {
+        auto parsed = ParseSeed(seed);
+        if (!parsed) {
+            std::fprintf(stderr, "--seed: expected a whole number from 0 to %llu, got \"%s\"\n",
+                         static_cast<unsigned long long>(UINT64_MAX), seed.c_str());
+            return 2;
+        }
+        out.seed = *parsed;
+    }
     if (!assets.empty()) out.assetsDir = assets;
     if (!screenshot.empty()) out.screenshot = screenshot;
     if (!size.empty()) {

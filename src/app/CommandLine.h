@@ -27,6 +27,9 @@ struct AppOptions {
 // a bad option), after printing what it has to say.
 std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out);
 
+// A seed as given: decimal digits only, 0 to 2^64-1; nothing for anything else.
+std::optional<uint64_t> ParseSeed(const std::string& text);
+
 // $XDG_DATA_HOME/hooprumble, or ~/.local/share/hooprumble.
 std::filesystem::path DefaultDataDir();
 

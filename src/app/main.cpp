@@ -16,13 +16,33 @@
 
 using namespace hr;
 
-int main(int argc, char** argv) {
+namespace {
+
+// What the game's code loads by name, beyond what the scenes name: the asset check loads these
+// too, so a missing one is found before play.
+void RequireCodeAssets() {
+    for (std::string_view t :
+         {Config::resourcesCourtSetup, Config::resourcesCamSetup, Config::resourcesPlayer,
+          Config::resourcesNPC, Config::resourcesBasketball, Config::resourcesHoldingBall,
+          std::string_view("AudioSource")})
+        platform::AssetCheck::RequireTemplate(std::string(t));
+    for (const char* s : {"Splash", "Setup", "Practice", "Level"})
+        platform::AssetCheck::RequireScene(s);
+}
+
+int Run(int argc, char** argv) {
     app::AppOptions opts;
     if (auto code = app::ParseCommandLine(argc, argv, opts)) return *code;
     if (opts.offline) platform::Reachability::ForceOffline(true);
     RegisterGameTypes();
+    RequireCodeAssets();
     platform::Assets::SetRoot(opts.assetsDir.empty() ? platform::Assets::Locate(argv[0])
                                                      : opts.assetsDir);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(platform::Assets::Root(), ec)) {
+        std::fprintf(stderr, "%s: no assets folder there\n", platform::Assets::Root().c_str());
+        return 1;
+    }
     if (opts.validateAssets) {
         auto problems = platform::AssetCheck::Run(platform::Assets::Root());
         for (auto& p : problems) std::printf("%s\n", p.c_str());
@@ -31,6 +51,10 @@ int main(int argc, char** argv) {
     }
 
     if (opts.autoplay) return app::RunAutoplay(opts);
+    // The first scene is checked before anything starts, so a wrong name or a broken file stops
+    // here with its reason instead of leaving an empty scene running.
+    const std::string firstScene = opts.scene.empty() ? "Splash" : opts.scene;
+    platform::Scenes::Asset(firstScene);
 
     platform::EngineOptions eo;
     eo.dataDir = opts.dataDir;
@@ -46,7 +70,7 @@ int main(int argc, char** argv) {
     // The game starts at the splash; --scene goes straight to one scene.
     // Straight into a later scene, the launch settings the set-up scene writes still apply.
     if (!opts.scene.empty()) SetupSceneController::ApplyLaunchSettings(engine.Settings());
-    platform::Scenes::Load(engine, opts.scene.empty() ? "Splash" : opts.scene);
+    platform::Scenes::Load(engine, firstScene);
 
     // Only the window plays sound: the other runs go on simulated time, faster than anyone hears.
     auto& audio = engine.Service<platform::AudioDevice>();
@@ -61,4 +85,18 @@ int main(int argc, char** argv) {
     std::printf("ran %d frames, %.2f s of game time, scene %s\n", frames,
                 engine.GetTime().GameTime(), engine.GetScene().Name().c_str());
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // A loading error anywhere, at start-up or while playing, stops the game with its message.
+    try {
+        return Run(argc, argv);
+    } catch (const platform::AssetError& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "hooprumble: %s\n", e.what());
+    }
+    return 1;
 }

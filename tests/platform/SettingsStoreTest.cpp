@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <climits>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <sstream>
 
 #include "platform/core/DebugLog.h"
@@ -26,6 +33,14 @@ std::vector<fs::path> SetAsideFiles(const fs::path& dir) {
     std::vector<fs::path> out;
     for (auto& e : fs::directory_iterator(dir))
         if (e.path().filename().string().find(".unreadable-") != std::string::npos)
+            out.push_back(e.path());
+    return out;
+}
+
+std::vector<fs::path> TempFiles(const fs::path& dir) {
+    std::vector<fs::path> out;
+    for (auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().rfind("settings.json.tmp", 0) == 0)
             out.push_back(e.path());
     return out;
 }
@@ -69,7 +84,7 @@ TEST(SettingsStore, CrashBeforeTheRenameLosesNothing) {
         SettingsStore::crashBeforeRename = nullptr;
         EXPECT_TRUE(s.WriteFailed());
     }
-    EXPECT_TRUE(fs::exists(dir.Path() / "settings.json.tmp"));  // the half-done write
+    EXPECT_EQ(TempFiles(dir.Path()).size(), 1u);  // the half-done write
     EXPECT_EQ(Read(file), before);
     SettingsStore after(file);
     EXPECT_EQ(after.GetInt("matchPlayed"), 4);
@@ -135,6 +150,161 @@ TEST(SettingsStore, KeepsValuesInMemoryWhenTheFolderIsNotWritable) {
     debuglog::SetEcho(true);
     EXPECT_TRUE(s.WriteFailed());
     EXPECT_EQ(s.GetInt("audio", 1), 0);
+}
+
+// What is in the data folder, bytes and kinds, to show that nothing there was touched.
+std::map<std::string, std::string> Snapshot(const fs::path& dir) {
+    std::map<std::string, std::string> out;
+    for (auto& e : fs::directory_iterator(dir)) {
+        std::string name = e.path().filename().string();
+        if (name.find(".lock") != std::string::npos) continue;
+        auto type = e.symlink_status().type();
+        out[name] = type == fs::file_type::symlink   ? "link"
+                    : type == fs::file_type::regular ? Read(e.path())
+                                                     : "not a file";
+    }
+    return out;
+}
+
+TEST(SettingsStore, AFileThatCannotBeReadIsNeverWrittenOver) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& file)> make;
+        std::string message;
+    } cases[] = {
+        {"a folder", [](const fs::path& f) { fs::create_directories(f / "inside"); },
+         "exists but cannot be read (not a regular file)"},
+        {"a pipe, which would block the game",
+         [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); },
+         "exists but cannot be read (not a regular file)"},
+        {"a link to a device", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); },
+         "exists but cannot be read (not a regular file)"},
+        {"a link that loops", [](const fs::path& f) { fs::create_symlink(f.filename(), f); },
+         "exists but cannot be read (Too many levels of symbolic links)"},
+        {"larger than the limit",
+         [](const fs::path& f) {
+             Write(f, "{\"audio\": 1," + std::string(SettingsStore::kMaxFileBytes, ' ') + "}");
+         },
+         "exists but cannot be read (larger than the limit of 1048576 bytes)"},
+        {"no permission to read",
+         [](const fs::path& f) {
+             Write(f, "{\"audio\": 1}");
+             fs::permissions(f, fs::perms::none);
+         },
+         "exists but cannot be read (Permission denied)"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        fs::path file = dir.Path() / "settings.json";
+        c.make(file);
+        if (std::string(c.name) == "no permission to read" && ::geteuid() == 0) continue;
+        auto before = Snapshot(dir.Path());
+        std::vector<std::string> log;
+        debuglog::Capture(&log);
+        debuglog::SetEcho(false);
+        {
+            SettingsStore s(file);
+            EXPECT_NE(s.NoSaving().find(c.message), std::string::npos) << s.NoSaving();
+            // The game runs on: values live in memory, and the file stays as it was.
+            s.SetInt("audio", 0);
+            EXPECT_EQ(s.GetInt("audio", 1), 0);
+            EXPECT_TRUE(s.WriteFailed());
+        }
+        debuglog::Capture(nullptr);
+        debuglog::SetEcho(true);
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_NE(log[0].find(c.message), std::string::npos) << log[0];
+        EXPECT_EQ(Snapshot(dir.Path()), before);
+    }
+}
+
+TEST(SettingsStore, RefusesNumbersBeyondAnInt) {
+    test::TempDir dir;
+    fs::path file = dir.Path() / "settings.json";
+    Write(file,
+          "{\n  \"audio\": 18446744073709551615,\n  \"big\": 2147483648,\n  "
+          "\"npcDiff\": 2,\n  \"low\": -2147483648\n}\n");
+    debuglog::SetEcho(false);
+    SettingsStore s(file);
+    debuglog::SetEcho(true);
+    EXPECT_FALSE(s.HasKey("audio"));  // never read as -1
+    EXPECT_FALSE(s.HasKey("big"));
+    EXPECT_EQ(s.GetInt("npcDiff"), 2);
+    EXPECT_EQ(s.GetInt("low"), INT_MIN);
+    // The file with the refused numbers is kept aside whole.
+    ASSERT_FALSE(s.SetAside().empty());
+    EXPECT_NE(Read(s.SetAside()).find("18446744073709551615"), std::string::npos);
+}
+
+TEST(SettingsStore, ASecondCopyOnTheSameFolderIsToldAndSavesNothing) {
+    test::TempDir dir;
+    fs::path file = dir.Path() / "settings.json";
+    std::vector<std::string> log;
+    debuglog::Capture(&log);
+    debuglog::SetEcho(false);
+    {
+        SettingsStore first(file);
+        first.SetInt("npcDiff", 3);
+        SettingsStore second(file);
+        EXPECT_EQ(second.GetInt("npcDiff"), 3);  // it reads what the first one saved
+        EXPECT_NE(second.NoSaving().find("another copy of the game is using"), std::string::npos);
+        second.SetInt("npcDiff", 5);
+        EXPECT_EQ(SettingsStore(file).GetInt("npcDiff"), 3);
+        first.SetInt("audio", 1);
+        EXPECT_TRUE(first.NoSaving().empty());
+        EXPECT_FALSE(first.WriteFailed());
+    }
+    debuglog::Capture(nullptr);
+    debuglog::SetEcho(true);
+    ASSERT_FALSE(log.empty());
+    EXPECT_NE(log[0].find("another copy of the game is using " + dir.Path().string()),
+              std::string::npos);
+    // Once the first has gone, the next copy saves again.
+    SettingsStore next(file);
+    EXPECT_TRUE(next.NoSaving().empty());
+    next.SetInt("npcDiff", 4);
+    EXPECT_FALSE(next.WriteFailed());
+    EXPECT_TRUE(TempFiles(dir.Path()).empty());
+}
+
+TEST(SettingsStore, AFailedWriteLeavesNoTemporaryFileAndTheOldFileWhole) {
+    test::TempDir dir;
+    fs::path file = dir.Path() / "settings.json";
+    SettingsStore(file).SetInt("npcDiff", 2);
+    std::string before = Read(file);
+    // A file-size limit makes the write itself fail, after the temporary file exists.
+    struct rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 16;
+    debuglog::SetEcho(false);
+    {
+        SettingsStore s(file);
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        s.SetString("usrName", std::string(200, 'x'));
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        EXPECT_TRUE(s.WriteFailed());
+        EXPECT_EQ(s.GetString("usrName"), std::string(200, 'x'));
+    }
+    debuglog::SetEcho(true);
+    ::signal(SIGXFSZ, oldHandler);
+    EXPECT_TRUE(TempFiles(dir.Path()).empty());
+    EXPECT_EQ(Read(file), before);
+}
+
+TEST(SettingsStore, TemporaryFilesOfAKilledCopyAreClearedAndLinksNeverFollowed) {
+    test::TempDir dir;
+    fs::path file = dir.Path() / "settings.json";
+    Write(dir.Path() / "settings.json.tmp-123-456", "{\"half\": ");
+    fs::path target = dir.Path() / "elsewhere";
+    Write(target, "keep");
+    SettingsStore s(file);
+    EXPECT_TRUE(TempFiles(dir.Path()).empty());
+    s.SetInt("npcDiff", 1);
+    EXPECT_EQ(Read(target), "keep");
+    EXPECT_EQ(SettingsStore(file).GetInt("npcDiff"), 1);
 }
 
 }  // namespace

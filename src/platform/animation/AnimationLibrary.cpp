@@ -1,4 +1,5 @@
 #include "platform/animation/AnimationLibrary.h"
+#include "platform/animation/Animator.h"
 
 #include <fmt/format.h>
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <sstream>
 
 #include "platform/core/AssetError.h"
+#include "platform/core/AssetFile.h"
 
 namespace hr::platform {
 
@@ -98,6 +100,10 @@ public:
     }
     int Integer(const json& j, const std::string& path) const {
         if (!j.is_number_integer()) Fail(path, "expected a whole number, got " + Shown(j));
+        // Above 2^63 the number is held unsigned, and would read back as a negative one.
+        if (j.is_number_unsigned() &&
+            j.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max()))
+            Fail(path, "out of range");
         auto v = j.get<int64_t>();
         if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
             Fail(path, "out of range");
@@ -116,27 +122,12 @@ public:
 
     // The document, which must be an object.
     json Parse(const std::filesystem::path& full) const {
-        std::ifstream in(full, std::ios::binary);
-        if (!in) Fail("", "no such file");
-        std::stringstream ss;
-        ss << in.rdbuf();
-        std::string text = ss.str();
         json doc;
         try {
-            doc = json::parse(text);
-        } catch (const json::parse_error& e) {
-            size_t end = std::min<size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
-            size_t line = 1, column = 1;
-            for (size_t i = 0; i < end; ++i) {
-                if (text[i] == '\n') {
-                    ++line;
-                    column = 1;
-                } else {
-                    ++column;
-                }
-            }
-            Fail("", "not valid JSON near line " + std::to_string(line) + ", column " +
-                         std::to_string(column));
+            doc = ParseAssetJson(ReadAssetFile(full), file_);
+        } catch (const AssetError& e) {
+            // Named relative to the animation folder, like every other message of this reader.
+            Fail(e.FieldPath(), e.Reason());
         }
         if (!doc.is_object()) Fail("", "expected an object, got " + Shown(doc));
         return doc;
@@ -154,8 +145,9 @@ private:
 };
 
 bool UsableName(std::string_view name) {
-    return !name.empty() && name.find_first_of("/\\") == std::string_view::npos && name != "." &&
-           name != "..";
+    return !name.empty() && name.size() + 5 <= AssetLimits::kNameBytes &&
+           name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos &&
+           name != "." && name != "..";
 }
 
 // The field that named an asset, blamed when the name has no file.
@@ -199,6 +191,9 @@ public:
         r.CheckName(doc, name, c->name);
         c->length = r.Number(r.Need(doc, "", "length"), "length");
         if (!(c->length > 0.f)) r.Fail("length", "must be greater than 0");
+        // Shorter, a looping clip's events would fire thousands of times a frame.
+        if (c->length < Clip::kMinLength)
+            r.Fail("length", fmt::format("shorter than the limit of {} seconds", Clip::kMinLength));
         if (const json* j = Reader::Find(doc, "loop")) c->loop = r.Bool(*j, "loop");
         c->skeleton = r.String(r.Need(doc, "", "skeleton"), "skeleton");
         const Skeleton& skeleton = LoadSkeleton(c->skeleton, {&r, "skeleton"});
@@ -374,6 +369,9 @@ private:
             if (const json* v = Reader::Find(item, "speed")) {
                 s.speed = r.Number(*v, Join(p, "speed"));
                 if (s.speed < 0.f) r.Fail(Join(p, "speed"), "must not be negative");
+                if (s.speed > Animator::kMaxSpeed)
+                    r.Fail(Join(p, "speed"),
+                           fmt::format("faster than the limit of {}", Animator::kMaxSpeed));
             }
             if (const json* v = Reader::Find(item, "enterRelays"))
                 s.enterRelays = r.Strings(*v, Join(p, "enterRelays"));
@@ -540,6 +538,13 @@ const Clip& AnimationLibrary::LoadClip(std::string_view name) {
 
 const Skeleton& AnimationLibrary::LoadSkeleton(std::string_view name) {
     return Loader(root_, key_).LoadSkeleton(name);
+}
+
+void AnimationLibrary::Forget(std::string_view name) {
+    Cache& cache = SharedCache();
+    cache.skeletons.erase(key_ + "skeletons/" + std::string(name));
+    cache.clips.erase(key_ + "clips/" + std::string(name));
+    cache.controllers.erase(key_ + "controllers/" + std::string(name));
 }
 
 }  // namespace hr::platform

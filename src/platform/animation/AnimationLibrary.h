@@ -21,6 +21,10 @@ public:
     const Clip& LoadClip(std::string_view name);
     const Skeleton& LoadSkeleton(std::string_view name);
 
+    // Drops what this folder loaded under `name`, so a tool that rewrites one file (the fuzz
+    // targets) reads it again. Nothing may still point into it.
+    void Forget(std::string_view name);
+
 private:
     std::filesystem::path root_;
     std::string key_;  // the folder, as the shared cache knows it

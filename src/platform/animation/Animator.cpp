@@ -267,6 +267,10 @@ bool Animator::Advance(Playing& p, double dt, uint64_t epoch) {
     return FireEvents(*voice.clip, from, p.time, epoch);
 }
 
+namespace {
+constexpr int64_t kMaxPassesPerStep = 64;
+}
+
 bool Animator::FireEvents(const Clip& clip, double from, double to, uint64_t epoch) {
     if (clip.events.empty() || to <= from) return true;
     auto crossed = [&](double at) { return from + kEps < at && at <= to + kEps; };
@@ -284,8 +288,12 @@ bool Animator::FireEvents(const Clip& clip, double from, double to, uint64_t epo
             if (crossed(e.time / static_cast<double>(clip.length)) && !fire(e)) return false;
         return true;
     }
-    auto firstPass = static_cast<int64_t>(std::max(0.0, std::floor(from + kEps - 1.0)));
+    if (!(to < 1e15)) return true;  // beyond, a pass number would not fit its integer
     auto lastPass = static_cast<int64_t>(std::floor(to + kEps));
+    // A step never spans more than a few loops of a real clip; past that only the last ones
+    // speak, so a tiny clip at a high speed cannot stall the frame.
+    auto firstPass = std::max(static_cast<int64_t>(std::max(0.0, std::floor(from + kEps - 1.0))),
+                              lastPass - kMaxPassesPerStep);
     for (int64_t pass = firstPass; pass <= lastPass; ++pass)
         for (const ClipEvent& e : clip.events)
             if (crossed(static_cast<double>(pass) + e.time / static_cast<double>(clip.length)) &&

@@ -46,6 +46,7 @@ public:
     const Controller* controller = nullptr;
     // 0 freezes the animator: no time passes, no event fires, no transition starts or ends.
     float speed = 1.f;
+    static constexpr float kMaxSpeed = 100.f;  // refused beyond on load, for speeds and states
 
     Animator() = default;
     // A copy starts over: same controller and speed, default parameters, default state.

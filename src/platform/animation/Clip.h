@@ -41,7 +41,8 @@ struct ClipEvent {
 class Clip {
 public:
     std::string name;
-    float length = 1.f;  // seconds, > 0
+    float length = 1.f;  // seconds, at least kMinLength
+    static constexpr float kMinLength = 0.001f;
     bool loop = false;
     std::string skeleton;
     std::vector<BoneTrack> bones;

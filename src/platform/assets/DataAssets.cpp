@@ -20,35 +20,39 @@ void DataAssets::ClearCache() {
     cache.clear();
 }
 
-std::shared_ptr<const void> DataAssets::Read(const fs::path& file, const std::string& wantType) {
-    Json doc = Json::parse(ReadAssetFile(file), nullptr, false);
-    if (doc.is_discarded()) throw AssetError(file.string(), "", "not valid JSON");
+std::shared_ptr<const void> DataAssets::Read(const std::string& text, const std::string& file,
+                                             const std::string& wantType) {
+    Json doc = ParseAssetJson(text, file);
     if (!doc.is_object() || !doc.contains("type") || !doc["type"].is_string())
-        throw AssetError(file.string(), "type", "a data asset names its type");
+        throw AssetError(file, "type", "a data asset names its type");
     std::string type = doc["type"].get<std::string>();
     if (!wantType.empty() && type != wantType)
-        throw AssetError(file.string(), "type",
-                         "expected a " + wantType + ", got \"" + type + "\"");
+        throw AssetError(file, "type", "expected a " + wantType + ", got \"" + type + "\"");
     auto kind = Kinds().find(type);
-    if (kind == Kinds().end())
-        throw AssetError(file.string(), "type", "unknown data type \"" + type + "\"");
+    if (kind == Kinds().end()) throw AssetError(file, "type", "unknown data type \"" + type + "\"");
     doc.erase("type");
-    DecodeContext ctx(file.string(), nullptr);
+    DecodeContext ctx(file, nullptr);
     return kind->second(doc, ctx);
 }
 
 std::shared_ptr<const void> DataAssets::LoadAs(const std::string& name, const std::string& type) {
     std::string key = type + ":" + name;
     if (auto it = cache.find(key); it != cache.end()) return it->second;
+    CheckAssetName(name, Assets::Root() / "data");
     fs::path file = Assets::Root() / "data" / (name + ".json");
-    if (!fs::exists(file)) throw AssetError(file.string(), "", "no such data asset");
-    auto value = Read(file, type);
+    std::error_code ec;
+    if (!fs::exists(file, ec)) throw AssetError(file.string(), "", "no such data asset");
+    auto value = Read(ReadAssetFile(file), file.string(), type);
     cache[key] = value;
     return value;
 }
 
 void DataAssets::Validate(const fs::path& file) {
-    Read(file, "");
+    Read(ReadAssetFile(file), file.string(), "");
+}
+
+void DataAssets::ValidateText(const std::string& text, const std::string& file) {
+    Read(text, file, "");
 }
 
 }  // namespace hr::platform

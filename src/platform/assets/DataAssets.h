@@ -37,6 +37,8 @@ public:
     }
     // Checks one file whatever its type; for the asset check.
     static void Validate(const std::filesystem::path& file);
+    // The same on a file's text; `file` names it in messages.
+    static void ValidateText(const std::string& text, const std::string& file);
     static void ClearCache();
 
 private:
@@ -48,7 +50,7 @@ private:
         return name;
     }
     static std::shared_ptr<const void> LoadAs(const std::string& name, const std::string& type);
-    static std::shared_ptr<const void> Read(const std::filesystem::path& file,
+    static std::shared_ptr<const void> Read(const std::string& text, const std::string& file,
                                             const std::string& wantType);
 };
 

@@ -11,6 +11,7 @@
 #include "platform/assets/Resources.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/ClipLibrary.h"
+#include "platform/core/AssetFile.h"
 #include "platform/curves/Curve.h"
 #include "platform/navigation/NavAgent.h"
 #include "platform/navigation/NavMeshSurface.h"
@@ -64,6 +65,7 @@ FieldList<C> ColliderFields() {
 std::shared_ptr<const Curve> LoadCurve(const std::string& name) {
     // Keyed by file, so another assets folder never gets this one's curves.
     static std::map<std::string, std::shared_ptr<const Curve>> cache;
+    CheckAssetName(name, Assets::Root() / "data" / "curves");
     auto file = (Assets::Root() / "data" / "curves" / (name + ".json")).string();
     if (auto it = cache.find(file); it != cache.end()) return it->second;
     auto curve = std::make_shared<const Curve>(Curve::Load(file));
@@ -139,9 +141,10 @@ void RegisterPlatformTypes() {
                                            .Add("castShadows", &MeshView::castShadows)
                                            .Add("thickness", &MeshView::thickness)
                                            .Add("finish", &MeshView::finish));
-    reg.Register<Animator>(
-        "Animator",
-        FieldList<Animator>().Custom("controller", &ReadController).Add("speed", &Animator::speed));
+    reg.Register<Animator>("Animator",
+                           FieldList<Animator>()
+                               .Custom("controller", &ReadController)
+                               .Ranged("speed", &Animator::speed, 0.f, Animator::kMaxSpeed));
     reg.Register<LookAtIK>("LookAtIK", FieldList<LookAtIK>()
                                            .Add("target", &LookAtIK::target)
                                            .Add("weight", &LookAtIK::weight)
@@ -227,32 +230,34 @@ void RegisterPlatformTypes() {
                                            .Add("height", &NavAgent::height)
                                            .Add("updateRotation", &NavAgent::updateRotation));
     RegisterEnum<ParticleSpace>({{"World", ParticleSpace::World}, {"Local", ParticleSpace::Local}});
-    RegisterStruct<ParticleBurst>(FieldList<ParticleBurst>()
-                                      .Add("time", &ParticleBurst::time)
-                                      .Add("count", &ParticleBurst::count));
+    RegisterStruct<ParticleBurst>(
+        FieldList<ParticleBurst>()
+            .Add("time", &ParticleBurst::time)
+            .Ranged("count", &ParticleBurst::count, 0, ParticleSystem::kMaxParticles));
     using PS = ParticleSystem;
-    reg.Register<PS>("ParticleSystem", FieldList<PS>()
-                                           .Add("duration", &PS::duration)
-                                           .Add("looping", &PS::looping)
-                                           .Add("startDelay", &PS::startDelay)
-                                           .Add("playOnActivate", &PS::playOnActivate)
-                                           .Add("maxParticles", &PS::maxParticles)
-                                           .Add("bursts", &PS::bursts)
-                                           .Add("rateOverTime", &PS::rateOverTime)
-                                           .Add("rateOverDistance", &PS::rateOverDistance)
-                                           .Add("lifetime", &PS::lifetime)
-                                           .Add("startSpeed", &PS::startSpeed)
-                                           .Add("direction", &PS::direction)
-                                           .Add("coneAngle", &PS::coneAngle)
-                                           .Add("shapeRadius", &PS::shapeRadius)
-                                           .Add("shapeBox", &PS::shapeBox)
-                                           .Add("gravity", &PS::gravity)
-                                           .Add("drag", &PS::drag)
-                                           .Add("startSize", &PS::startSize)
-                                           .Add("endSize", &PS::endSize)
-                                           .Add("startColor", &PS::startColor)
-                                           .Add("endColor", &PS::endColor)
-                                           .Add("simulationSpace", &PS::simulationSpace));
+    reg.Register<PS>("ParticleSystem",
+                     FieldList<PS>()
+                         .Add("duration", &PS::duration)
+                         .Add("looping", &PS::looping)
+                         .Add("startDelay", &PS::startDelay)
+                         .Add("playOnActivate", &PS::playOnActivate)
+                         .Ranged("maxParticles", &PS::maxParticles, 0, PS::kMaxParticles)
+                         .Add("bursts", &PS::bursts)
+                         .Ranged("rateOverTime", &PS::rateOverTime, 0.f, PS::kMaxRate)
+                         .Ranged("rateOverDistance", &PS::rateOverDistance, 0.f, PS::kMaxRate)
+                         .Add("lifetime", &PS::lifetime)
+                         .Add("startSpeed", &PS::startSpeed)
+                         .Add("direction", &PS::direction)
+                         .Add("coneAngle", &PS::coneAngle)
+                         .Add("shapeRadius", &PS::shapeRadius)
+                         .Add("shapeBox", &PS::shapeBox)
+                         .Add("gravity", &PS::gravity)
+                         .Add("drag", &PS::drag)
+                         .Add("startSize", &PS::startSize)
+                         .Add("endSize", &PS::endSize)
+                         .Add("startColor", &PS::startColor)
+                         .Add("endColor", &PS::endColor)
+                         .Add("simulationSpace", &PS::simulationSpace));
     reg.Register<RigidBody>("RigidBody", FieldList<RigidBody>()
                                              .Add("mass", &RigidBody::mass)
                                              .Add("isKinematic", &RigidBody::isKinematic)

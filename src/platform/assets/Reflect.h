@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <map>
@@ -108,19 +109,30 @@ struct Codec<T, std::enable_if_t<std::is_same_v<T, bool>>> {
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static void Decode(const Json& j, T& out, DecodeContext& c) {
+        // Checked before any conversion: a float beyond the type's range has no defined integer
+        // value. Both bounds are exact doubles (a power of two, or zero).
+        constexpr double lo = static_cast<double>(std::numeric_limits<T>::min());
+        constexpr double end = static_cast<double>(std::numeric_limits<T>::max()) + 1.0;
+        constexpr auto max = static_cast<unsigned long long>(std::numeric_limits<T>::max());
         if (j.is_number_float()) {
             double d = j.get<double>();
-            if (d != static_cast<double>(static_cast<long long>(d)))
-                c.Fail("expected a whole number, got " + j.dump());
-        } else if (!j.is_number_integer()) {
+            if (!(d >= lo && d < end)) c.Fail("number out of range: " + j.dump());
+            if (d != std::floor(d)) c.Fail("expected a whole number, got " + j.dump());
+            out = static_cast<T>(d);
+        } else if (j.is_number_unsigned()) {
+            auto u = j.get<unsigned long long>();
+            if (u > max) c.Fail("number out of range: " + j.dump());
+            out = static_cast<T>(u);
+        } else if (j.is_number_integer()) {
+            auto v = j.get<long long>();
+            if (v < 0 ? std::is_unsigned_v<T> ||
+                            v < static_cast<long long>(std::numeric_limits<T>::min())
+                      : static_cast<unsigned long long>(v) > max)
+                c.Fail("number out of range: " + j.dump());
+            out = static_cast<T>(v);
+        } else {
             c.Fail("expected a whole number, got " + JsonKind(j));
         }
-        long long v =
-            j.is_number_float() ? static_cast<long long>(j.get<double>()) : j.get<long long>();
-        if (v < static_cast<long long>(std::numeric_limits<T>::min()) ||
-            v > static_cast<long long>(std::numeric_limits<T>::max()))
-            c.Fail("number out of range: " + j.dump());
-        out = static_cast<T>(v);
     }
 };
 
@@ -312,12 +324,14 @@ struct StructFields {
 template <class T>
 void DecodeFields(const Json& j, T& out, DecodeContext& c, const std::vector<FieldOf<T>>& fields) {
     if (!j.is_object()) c.Fail("expected an object, got " + JsonKind(j));
-    for (auto& [key, value] : j.items()) {
+    for (auto item = j.begin(); item != j.end(); ++item) {
+        // A named reference, not a structured binding: older compilers cannot capture those.
+        const std::string& key = item.key();
         DecodeContext::Scope s(c, key);
         auto it =
             std::find_if(fields.begin(), fields.end(), [&](auto& f) { return f.name == key; });
         if (it == fields.end()) c.Fail("unknown field");
-        it->decode(out, value, c);
+        it->decode(out, item.value(), c);
     }
 }
 
@@ -417,6 +431,21 @@ public:
             static_assert(Remapper<M>::kRefers, "only references are remapped");
             remaps_.push_back({std::move(name), RemapStep(member)});
         }
+        return *this;
+    }
+    // A number field refused outside lo..hi, for values the engine multiplies or allocates by.
+    template <class M, class B>
+    requires std::is_base_of_v<B, T> && std::is_arithmetic_v<M> FieldList& Ranged(std::string name,
+                                                                                  M B::*member,
+                                                                                  M lo, M hi) {
+        fields_.push_back(
+            {std::move(name), [member, lo, hi](T& obj, const Json& j, DecodeContext& c) {
+                 M v{};
+                 Codec<M>::Decode(j, v, c);
+                 if (!(v >= lo && v <= hi))
+                     c.Fail(fmt::format("expected {} to {}, got {}", lo, hi, v));
+                 obj.*member = v;
+             }});
         return *this;
     }
     // A field with its own reading, for values that need more than a plain codec.

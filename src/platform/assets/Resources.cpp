@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <map>
 
+#include "platform/core/AssetFile.h"
+
 namespace hr::platform {
 
 namespace fs = std::filesystem;
@@ -12,6 +14,7 @@ namespace {
 fs::path root;
 std::map<std::string, std::shared_ptr<const Template>, std::less<>> cache;
 std::vector<std::string> loading;  // names being loaded, to catch a template that holds itself
+constexpr size_t kMaxTemplateNesting = 32;
 
 }  // namespace
 
@@ -40,10 +43,16 @@ fs::path Assets::Locate(const char* argv0) {
 
 std::shared_ptr<const Template> Resources::Load(const std::string& name) {
     if (auto it = cache.find(name); it != cache.end()) return it->second;
+    CheckAssetName(name, Assets::Root() / "templates");
     fs::path file = Assets::Root() / "templates" / (name + ".json");
     if (std::find(loading.begin(), loading.end(), name) != loading.end())
         throw AssetError(file.string(), "", "the template contains a copy of itself");
-    if (!fs::exists(file)) throw AssetError(file.string(), "", "no such template");
+    if (loading.size() >= kMaxTemplateNesting)
+        throw AssetError(file.string(), "",
+                         "templates copied inside each other deeper than the limit of " +
+                             std::to_string(kMaxTemplateNesting));
+    std::error_code ec;
+    if (!fs::exists(file, ec)) throw AssetError(file.string(), "", "no such template");
     loading.push_back(name);
     std::shared_ptr<const Template> t;
     try {

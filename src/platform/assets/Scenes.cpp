@@ -8,8 +8,7 @@ namespace hr::platform {
 
 std::shared_ptr<const SceneAsset> SceneAsset::Parse(const std::string& text,
                                                     const std::string& file, std::string name) {
-    Json doc = Json::parse(text, nullptr, false);
-    if (doc.is_discarded()) throw AssetError(file, "", "not valid JSON");
+    Json doc = ParseAssetJson(text, file);
     if (!doc.is_object()) throw AssetError(file, "", "expected an object with \"objects\"");
     auto s = std::make_shared<SceneAsset>();
     s->name_ = std::move(name);
@@ -39,6 +38,7 @@ void SceneAsset::Build(Scene& scene) const {
             if (r->name == first) return FindByPath(*r, rest);
         return nullptr;
     });
+    ObjectBudget budget;
     scene.BeginBuild();
     try {
         for (auto& node : roots_) made.push_back(&BuildNode(scene, node, nullptr, ctx));
@@ -51,8 +51,10 @@ void SceneAsset::Build(Scene& scene) const {
 }
 
 std::shared_ptr<const SceneAsset> Scenes::Asset(const std::string& name) {
+    CheckAssetName(name, Assets::Root() / "scenes");
     auto file = Assets::Root() / "scenes" / (name + ".json");
-    if (!std::filesystem::exists(file)) throw AssetError(file.string(), "", "no such scene");
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) throw AssetError(file.string(), "", "no such scene");
     return SceneAsset::LoadFile(file, name);
 }
 

@@ -10,12 +10,24 @@ namespace hr::platform {
 
 namespace {
 
+// Objects made by the outermost build under way: templates that copy each other twice over
+// would otherwise double with every file.
+size_t buildObjects = 0;
+int buildDepth = 0;
+
 std::string Join(const std::string& base, const std::string& part) {
     if (base.empty()) return part;
     return part.empty() || part[0] == '[' ? base + part : base + "." + part;
 }
 
 }  // namespace
+
+ObjectBudget::ObjectBudget() {
+    if (buildDepth++ == 0) buildObjects = 0;
+}
+ObjectBudget::~ObjectBudget() {
+    --buildDepth;
+}
 
 ObjectNode ParseObjectNode(const Json& j, const std::string& file, const std::string& path) {
     DecodeContext ctx(file, nullptr);
@@ -116,6 +128,11 @@ SceneObject* FindByPath(SceneObject& root, std::string_view path) {
 
 SceneObject& BuildNode(Scene& scene, const ObjectNode& node, Transform* parent,
                        DecodeContext& ctx) {
+    if (++buildObjects > AssetLimits::kObjectsPerBuild) {
+        DecodeContext::Scope at(ctx, node.path);
+        ctx.Fail(fmt::format("makes more objects than the limit of {} in one copy",
+                             AssetLimits::kObjectsPerBuild));
+    }
     SceneObject* o;
     if (node.nested) {
         o = &node.nested->BuildInto(scene, parent);
@@ -146,6 +163,7 @@ SceneObject& BuildNode(Scene& scene, const ObjectNode& node, Transform* parent,
 SceneObject& Template::BuildInto(Scene& scene, Transform* parent) const {
     SceneObject* root = nullptr;
     DecodeContext ctx(file_, [&root](std::string_view path) { return FindByPath(*root, path); });
+    ObjectBudget budget;
     scene.BeginBuild();
     try {
         root = &BuildNode(scene, root_, parent, ctx);
@@ -179,8 +197,7 @@ SceneObject& Template::Instantiate(Scene& scene, Transform* parent, Vec3 positio
 
 std::shared_ptr<const Template> Template::Parse(const std::string& text, const std::string& file,
                                                 std::string name) {
-    Json doc = Json::parse(text, nullptr, false);
-    if (doc.is_discarded()) throw AssetError(file, "", "not valid JSON");
+    Json doc = ParseAssetJson(text, file);
     auto t = std::make_shared<Template>();
     t->name_ = std::move(name);
     t->file_ = file;

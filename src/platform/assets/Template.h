@@ -41,6 +41,16 @@ ObjectNode ParseObjectNode(const Json& j, const std::string& file, const std::st
 // caller through the context once the whole tree exists.
 SceneObject& BuildNode(Scene& scene, const ObjectNode& node, Transform* parent, DecodeContext& ctx);
 
+// Counts the objects one build makes, nested copies included, against
+// AssetLimits::kObjectsPerBuild; the outermost one starts the count.
+class ObjectBudget {
+public:
+    ObjectBudget();
+    ~ObjectBudget();
+    ObjectBudget(const ObjectBudget&) = delete;
+    ObjectBudget& operator=(const ObjectBudget&) = delete;
+};
+
 // Builds once into a scratch scene and throws it away: every field and reference gets checked
 // the way a real copy would, and a broken one throws its AssetError.
 void TrialBuild(const std::function<void(Scene&)>& build);

@@ -10,6 +10,9 @@ struct AudioClip {
     std::string name;
     int sampleRate = 22050;
     std::vector<int16_t> samples;
+    // No clip holds more: 5.8 minutes at 48 kHz. A recipe stops at 60 s, so only WAV files
+    // come near it.
+    static constexpr size_t kMaxSamples = 1u << 24;
 
     // Seconds at pitch 1.
     double Length() const {

@@ -15,10 +15,9 @@ namespace fs = std::filesystem;
 std::shared_ptr<const AudioClip> ClipLibrary::Load(const std::string& name) const {
     // Keyed by file, so another folder never gets this one's clips.
     static std::map<std::string, std::shared_ptr<const AudioClip>> cache;
+    CheckAssetName(name, folder_);
     fs::path recipe = folder_ / (name + ".json");
     fs::path wav = folder_ / (name + ".wav");
-    if (name.empty() || name.find("..") != std::string::npos)
-        throw AssetError((folder_ / name).string(), "", "not a sound name");
     std::error_code ec;
     const bool isRecipe = fs::is_regular_file(recipe, ec);
     if (!isRecipe && !fs::is_regular_file(wav, ec))
@@ -40,7 +39,7 @@ std::vector<std::string> ClipLibrary::Names() const {
         if (!e.is_regular_file()) continue;
         auto ext = e.path().extension();
         if (ext != ".json" && ext != ".wav") continue;
-        fs::path rel = fs::relative(e.path(), folder_, ec);
+        fs::path rel = e.path().lexically_relative(folder_);
         rel.replace_extension();
         out.push_back(rel.generic_string());
     }

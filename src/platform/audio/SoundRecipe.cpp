@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/AssetError.h"
+#include "platform/core/AssetFile.h"
 
 namespace hr::platform {
 
@@ -24,6 +25,7 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 class Ctx {
 public:
     explicit Ctx(std::string file) : file_(std::move(file)) {}
+    const std::string& File() const { return file_; }
     [[noreturn]] void Fail(const std::string& what) const { throw AssetError(file_, path_, what); }
 
     class Scope {
@@ -273,9 +275,13 @@ std::optional<double> NoteFrequency(std::string_view s) {
     return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
 }
 
+constexpr int kMaxPatternSteps = 65536;
+// About two seconds of synthesis; the busiest shipped recipe renders 1.6 M samples.
+constexpr size_t kMaxRenderedSamples = size_t{1} << 24;
+
 // Steps of the pattern: a note name, "x" (the layer's own frequency), "-" (hold the note before),
 // "." (rest); "|" marks bars and takes no time.
-void ReadPattern(Layer& layer, const Fields& f, Ctx& c, double tempo) {
+void ReadPattern(Layer& layer, const Fields& f, Ctx& c, double tempo, double length) {
     double step = f.Number("step", 1.0 / 64.0, 16, 1, " beats");
     int repeat = f.Int("repeat", 1, 256, 1);
     std::string text = f.String("pattern");
@@ -293,6 +299,8 @@ void ReadPattern(Layer& layer, const Fields& f, Ctx& c, double tempo) {
     int count = 0;
     while (in >> token) {
         if (token == "|") continue;
+        if (count >= kMaxPatternSteps)
+            c.Fail(fmt::format("longer than the limit of {} steps", kMaxPatternSteps));
         if (token == ".") {
         } else if (token == "-") {
             if (hits.empty() || hits.back().at + hits.back().steps != count)
@@ -310,10 +318,14 @@ void ReadPattern(Layer& layer, const Fields& f, Ctx& c, double tempo) {
         ++count;
     }
     if (count == 0) c.Fail("the pattern has no steps");
-    for (int r = 0; r < repeat; ++r)
-        for (const Hit& h : hits)
-            layer.notes.push_back(
-                {layer.start + (r * count + h.at) * stepTime, h.steps * stepTime, h.frequency});
+    // In steps of 64 bits and only up to the clip's end: a long pattern repeated would overflow
+    // an int, and notes past the end are cut anyway.
+    for (int64_t r = 0; r < repeat; ++r)
+        for (const Hit& h : hits) {
+            double start = layer.start + static_cast<double>(r * count + h.at) * stepTime;
+            if (start >= length) return;
+            layer.notes.push_back({start, h.steps * stepTime, h.frequency});
+        }
 }
 
 Layer ReadLayer(const Json& j, Ctx& c, const Recipe& recipe, size_t index) {
@@ -365,7 +377,7 @@ Layer ReadLayer(const Json& j, Ctx& c, const Recipe& recipe, size_t index) {
             Ctx::Scope s(c, "duration");
             c.Fail("a pattern sets its notes' lengths: leave duration out");
         }
-        ReadPattern(l, f, c, recipe.tempo);
+        ReadPattern(l, f, c, recipe.tempo, recipe.length);
     } else {
         for (const char* key : {"step", "repeat"})
             if (f.Has(key)) {
@@ -381,8 +393,7 @@ Layer ReadLayer(const Json& j, Ctx& c, const Recipe& recipe, size_t index) {
 }
 
 Recipe ReadRecipe(std::string_view text, Ctx& c) {
-    Json doc = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (doc.is_discarded()) c.Fail("not valid JSON");
+    Json doc = ParseAssetJson(text, c.File());
     Fields f(doc, c,
              {"length", "sampleRate", "gain", "normalize", "tempo", "wrap", "layers", "comment"});
     Recipe r;
@@ -481,7 +492,10 @@ void Render(const Layer& l, const Recipe& r, std::vector<double>& mix, Ctx& c, s
         if (!r.wrap) count = std::min(count, n - first);
         if (count <= 0) continue;
         if (static_cast<size_t>(count) > budget)
-            c.Fail("too many long notes to render: shorten the notes or their release");
+            c.Fail(
+                fmt::format("more than the limit of {} samples to render (all layers and "
+                            "notes): shorten the notes or their release",
+                            kMaxRenderedSamples));
         budget -= static_cast<size_t>(count);
 
         const double bendTime = l.bendTime.value_or(std::max(note.held, 1.0 / sr));
@@ -555,8 +569,9 @@ AudioClip SynthesizeRecipe(std::string_view json, const std::string& file) {
     Ctx c(file);
     Recipe r = ReadRecipe(json, c);
     std::vector<double> mix(static_cast<size_t>(std::llround(r.length * r.sampleRate)), 0.0);
-    // Bounds the work of a recipe whose notes pile up, so a bad file fails instead of stalling.
-    size_t budget = std::max<size_t>(mix.size() * 64, 1u << 20);
+    // Bounds the work of a recipe whose notes pile up, so a bad file fails instead of stalling
+    // the load for many seconds.
+    size_t budget = kMaxRenderedSamples;
     for (size_t i = 0; i < r.layers.size(); ++i) {
         Ctx::Scope s(c, "layers[" + std::to_string(i) + "]");
         Render(r.layers[i], r, mix, c, budget);

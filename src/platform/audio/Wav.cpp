@@ -60,8 +60,12 @@ void Put16(std::string& s, uint16_t v) {
 }  // namespace
 
 AudioClip ReadWav(const std::filesystem::path& file) {
-    const std::string name = file.string();
-    const std::string d = ReadAssetFile(file);
+    AudioClip clip = ReadWavBytes(ReadAssetFile(file), file.string());
+    clip.name = file.stem().string();
+    return clip;
+}
+
+AudioClip ReadWavBytes(const std::string& d, const std::string& name) {
     if (d.size() < 12 || d.compare(0, 4, "RIFF") != 0 || d.compare(8, 4, "WAVE") != 0)
         throw AssetError(name, "", "not a RIFF WAVE file");
 
@@ -106,11 +110,14 @@ AudioClip ReadWav(const std::filesystem::path& file) {
         throw AssetError(name, "fmt", "sample rate out of range: " + std::to_string(rate));
 
     AudioClip clip;
-    clip.name = file.stem().string();
     clip.sampleRate = static_cast<int>(rate);
     const size_t bytes = bits / 8u;
     const size_t frame = bytes * channels;
     const size_t frames = dataLen / frame;
+    if (frames > AudioClip::kMaxSamples)
+        throw AssetError(
+            name, "data",
+            "more samples than the limit of " + std::to_string(AudioClip::kMaxSamples));
     clip.samples.resize(frames);
     for (size_t i = 0; i < frames; ++i) {
         float sum = 0.f;

@@ -52,8 +52,7 @@ float Number(const json& j, const std::string& file, const std::string& path) {
 }  // namespace
 
 Curve Curve::FromJsonText(const std::string& text, const std::string& file) {
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded()) throw AssetError(file, "", "not valid JSON");
+    json doc = ParseAssetJson(text, file);
     if (!doc.is_object() || !doc.contains("keys") || !doc["keys"].is_array())
         throw AssetError(file, "keys", "expected a list of keys");
     std::vector<Key> keys;

@@ -222,6 +222,9 @@ void ParticleSystem::Simulate(float dt) {
                 }
             }
         }
+        // Whatever the rates, the debt stays one a conversion to int can hold.
+        if (!(s_.carry < static_cast<float>(kMaxParticles)))
+            s_.carry = static_cast<float>(kMaxParticles);
         int n = static_cast<int>(s_.carry);
         s_.carry -= static_cast<float>(n);
         EmitAlong(n, s_.lastEmitter, here, dt);

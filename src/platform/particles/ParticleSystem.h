@@ -33,6 +33,10 @@ enum class ParticleSpace { World, Local };
 // trail follows its holder's latest pose. Renderers read Particles() and draw billboards.
 class ParticleSystem : public Component {
 public:
+    // Refused on load beyond these; no effect of the game comes near.
+    static constexpr int kMaxParticles = 10000;
+    static constexpr float kMaxRate = 100000.f;  // per second, or per metre
+
     float duration = 1.f;  // one emission cycle, seconds
     bool looping = false;
     float startDelay = 0.f;

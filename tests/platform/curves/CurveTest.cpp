@@ -33,7 +33,7 @@ TEST(Curve, ReadsBothKeyFormsAndNamesBadKeys) {
         const char* text;
         const char* message;
     } bad[] = {
-        {"{", "c.json: not valid JSON"},
+        {"{", "c.json: not valid JSON near line 1, column 2"},
         {R"({"keys": []})", "c.json: keys: a curve needs at least one key"},
         {R"({"keys": [[0, "one"]]})", "c.json: keys[0][1]: expected a number, got \"one\""},
         {R"({"keys": [{"time": 0, "value": 1, "slope": 2}]})",

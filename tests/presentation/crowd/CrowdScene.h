@@ -92,7 +92,10 @@ protected:
             platform::Vec3 p = t.Position() + t.Forward() * depth +
                                t.Right() * ((2.f * x - 1.f) * h * camera->aspect) +
                                t.Up() * ((2.f * y - 1.f) * h);
-            bool exact = Refine(p, t.Right(), 0, x) & Refine(p, t.Up(), 1, y);
+            // Both axes are refined, whatever the first one gives.
+            bool exactX = Refine(p, t.Right(), 0, x);
+            bool exactY = Refine(p, t.Up(), 1, y);
+            bool exact = exactX && exactY;
             platform::Vec3 v = camera->WorldToViewportPoint(p);
             if (!Beyond(v.x, x) || !Beyond(v.y, y)) continue;
             if (exact && v.x == x && v.y == y) return p;

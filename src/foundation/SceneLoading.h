@@ -15,20 +15,10 @@ inline void ActivateLoadedScene(const std::shared_ptr<platform::SceneLoad>& load
 
 // Waits `delay` of game time, then loads the scene in the background and lets it activate as
 // soon as it is ready. `load` is the owner's own field, so it stays readable meanwhile; the
-// owner runs the routine, which ends with it.
-inline platform::Routine LoadSceneAsync(const platform::Component& owner,
-                                        std::shared_ptr<platform::SceneLoad>& load, float delay,
-                                        std::string sceneName) {
-    co_await platform::Component::Wait(delay);
-    load = platform::Scenes::LoadAsync(owner.GetEngine(), sceneName);
-    load->allowSceneActivation = false;
-    for (;;) {
-        if (load->Progress() >= 0.9f) {
-            ActivateLoadedScene(load);
-            co_return;
-        }
-        co_await platform::Component::NextFrame();
-    }
-}
+// owner runs the routine, which ends with it. Out of line: clang 14 cannot emit an inline
+// coroutine in a sanitized build.
+platform::Routine LoadSceneAsync(const platform::Component& owner,
+                                 std::shared_ptr<platform::SceneLoad>& load, float delay,
+                                 std::string sceneName);
 
 }  // namespace hr

@@ -155,7 +155,8 @@ MatchReport PlayMatch(const MatchOptions& options) {
             for (int i = 0; i < 2; ++i) {
                 lockedFor[i] = watch.locked[i] && inPlay ? lockedFor[i] + step : 0.f;
                 CharacterManagerSC* c = Watcher::Side(i);
-                if (c && c->Stunned() && !c->fall) byPowerUp[i] = true;
+                // A knock-down caught by a power-up's effect is the power-up's lock.
+                if (c && (c->freeze || c->lighting || c->explode)) byPowerUp[i] = true;
                 if (lockedFor[i] == 0.f) byPowerUp[i] = false;
                 float& longest =
                     byPowerUp[i] ? report.longestPowerUpLock : report.longestLockWhileInPlay;

@@ -24,14 +24,15 @@ constexpr float kLongestLock = 2.5f;
 // The longest a ball in play may lie or roll untaken: both run for it, across at most the
 // court's diagonal at the base speed, with a knock-down on the way.
 constexpr float kLongestLooseBall = 17.f / 2.6f + 2.5f;
-// A power-up holds its victim longer: an ice block for its 3.5 s; a lightning strike or a rocket
-// blast until the stand-up, under 3 s.
-constexpr float kLongestPowerUpLock = Config::powerUpIceEndTime + 0.25f;
+// A power-up holds its victim longer: an ice block for its 3.5 s, and when it froze a holder it
+// knocked off the ball, the rest of that fall after the thaw (under 1 s); a lightning strike or a
+// rocket blast until the stand-up, under 3 s.
+constexpr float kLongestPowerUpLock = Config::powerUpIceEndTime + 1.25f;
 // Running play always moves on: someone shoots, dunks, scores or steals within this.
 constexpr float kLongestWithoutAction = 20.f;
 // The opponent's possession ends in a shot or a dunk: held for its longest, then its next
-// decision (at most 0.6 s), the slowest level's pause before the shot (1.4 s), and the wind-up to
-// the release or a dunk from the take to the release (under 2 s).
+// decision (at most 0.6 s), the pause before the shot (no level's is over 1.4 s), and the wind-up
+// to the release or a dunk from the take to the release (under 2 s).
 constexpr float kLongestNpcHold = NPCController::kLongestHold + 0.6f + 1.4f + 2.f;
 
 class WholeMatch : public ::testing::TestWithParam<uint64_t> {

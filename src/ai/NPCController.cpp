@@ -25,6 +25,8 @@ constexpr float kStep = platform::Time::kFixedDeltaTime;
 // Steps summed in single precision fall a hair short of whole intervals (thirty steps of 0.02
 // make 0.59999996): without this slack a decision would come one step late.
 constexpr float kSumSlack = 1e-5f;
+// Closer than this, a destination already handed to the agent is the same spot.
+constexpr float kSameSpot = 0.05f;
 
 float Dist2D(Vec3 a, Vec3 b) {
     return Utilities::CalculateDistance2D(a, b);
@@ -95,6 +97,7 @@ void NPCController::OnActivate() {
 
 void NPCController::OnPhysicsStep() {
     CharacterManagerSC* npc = GlobalVariables::npcManager.Get();
+    holding_ = characterManagerSC && characterManagerSC->IHaveBall() ? holding_ + kStep : 0.f;
     if (wait || locked) {
         if (npc) npc->SetMovementAnimator(0.f);
         return;
@@ -217,8 +220,16 @@ void NPCController::Attack() {
     auto& physics = GetEngine().Service<platform::PhysicsWorld>();
     if (physics.Raycast(body.Position(), body.Forward(), 5.f, layerMask)) GetFarShotPos();
     if (physics.Raycast(body.Position(), -body.Forward(), 1.f, layerMask)) GetFarShotPos();
-    if (currentShotPos) agent->SetDestination(currentShotPos->Position());
-    if (Arrived() || currentUsedPowerUp == PowerUpType::fireBall || timeAboutOver) Shoot();
+    // Asking again for the same spot would restart the path search, and an agent whose path
+    // is always pending never counts as arrived.
+    if (currentShotPos && (!agent->HasDestination() ||
+                           Dist2D(agent->Destination(), currentShotPos->Position()) > kSameSpot))
+        agent->SetDestination(currentShotPos->Position());
+    // Held too long, it shoots from where it stands: whatever the spots and the player do, an
+    // attack always ends.
+    if (Arrived() || currentUsedPowerUp == PowerUpType::fireBall || timeAboutOver ||
+        holding_ >= kLongestHold)
+        Shoot();
 }
 
 void NPCController::SetShotPosesList() {

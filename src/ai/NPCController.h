@@ -87,11 +87,17 @@ public:
     void PowerUpUseStopped();
     void RocketLaunch(platform::Transform* target);
 
+    // Game seconds with the ball after which an attacking decision shoots wherever it stands.
+    static constexpr float kLongestHold = 6.f;
+    float HoldingTime() const { return holding_; }
+
 private:
     platform::Routine ShootExecute();
     platform::Routine GoToPowerUp();
     platform::Transform& Body() const;
     CharacterManagerSC* Player() const;
+
+    float holding_ = 0.f;  // game seconds the character has held the ball, in one go
 };
 
 }  // namespace hr

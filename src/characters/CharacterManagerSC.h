@@ -269,6 +269,8 @@ public:
 
 private:
     platform::Transform& Mover() const;
+    // Hands the ball back to nobody, held copy hidden, without a loss or a fall.
+    void LetGoOfTheBall();
     void AttachHoldingBallToDunk();
     // Set by the final whistle: a ball that drops in after it is no goal.
     bool matchEnded_ = false;

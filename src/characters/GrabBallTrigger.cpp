@@ -12,7 +12,15 @@ void GrabBallTrigger::OnCreate() {
     Object().SetActive(false);
 }
 
+void GrabBallTrigger::OnTriggerEnter(platform::Collider& other) {
+    Offer(other);
+}
+
 void GrabBallTrigger::OnTriggerStay(platform::Collider& other) {
+    Offer(other);
+}
+
+void GrabBallTrigger::Offer(platform::Collider& other) {
     if (!characterManagerSC || other.Tag() != Config::tagBall) return;
     BallController* ball = GlobalVariables::ballController.Get();
     if (ball && !ball->owner) characterManagerSC->GrabBall();

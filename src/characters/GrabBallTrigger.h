@@ -13,7 +13,12 @@ public:
 
     // Off until the character's set-up.
     void OnCreate() override;
+    // A ball thrown through the volume may overlap it for one step, which reports the entry alone.
+    void OnTriggerEnter(platform::Collider& other) override;
     void OnTriggerStay(platform::Collider& other) override;
+
+private:
+    void Offer(platform::Collider& other);
 };
 
 }  // namespace hr

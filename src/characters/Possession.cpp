@@ -46,7 +46,9 @@ void CharacterManagerSC::GrabBallRPC() {
 }
 
 bool CharacterManagerSC::CantGrabTheBall() const {
-    return cantGrab || shooting || Busy() || BallIsDeactive() || GameIsOver();
+    // A scorer done celebrating waits for the opponent's corner walk; the ball is not in play.
+    return cantGrab || shooting || Busy() || santraOpponentCornerWait || BallIsDeactive() ||
+           GameIsOver();
 }
 
 void CharacterManagerSC::CantGrab() {

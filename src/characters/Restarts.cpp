@@ -117,6 +117,8 @@ void CharacterManagerSC::CornerDone() {
     CornerDoneE();
     if (colider) colider->SetTrigger(false);
     if (BallController* ball = GlobalVariables::ballController.Get()) {
+        // The ball out of play belongs to nobody, whoever picked it up on the way.
+        if (CharacterManagerSC* holder = ball->owner) holder->LetGoOfTheBall();
         // The quicker the walk, the longer the wait, so the restart keeps its rhythm.
         float wait =
             Config::cornerStartDelay + std::clamp(Config::ballCornerDeactivateTime - cornerTime,
@@ -127,6 +129,16 @@ void CharacterManagerSC::CornerDone() {
         ball->DeactivateBall(wait, at + Vec3(0.f, 1.f, 0.f));
     }
     Unlock();
+}
+
+void CharacterManagerSC::LetGoOfTheBall() {
+    BallController* ball = GlobalVariables::ballController.Get();
+    if (!ball || ball->owner != this) return;
+    ReleaseBallE();
+    DeactivateHoldingBall();
+    ball->owner = nullptr;
+    ball->grabbed = false;
+    ball->GetTransform().SetParent(nullptr, true);
 }
 
 void CharacterManagerSC::CornerDoneE() {

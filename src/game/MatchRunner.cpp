@@ -43,6 +43,11 @@ struct Watcher {
     void Score(platform::Vec3, std::array<int, 2> points, std::array<bool, 3> flags) {
         if (flags[1]) goldenBonus[flags[0] ? 0 : 1] += points[0] / 2;
     }
+    bool acted = false;  // a shot, a dunk, a goal or a steal since the last frame
+    void Shot() { acted = true; }
+    void Goal(int, platform::Vec3, bool) { acted = true; }
+    void DunkStart(platform::Transform*, bool, bool) { acted = true; }
+    void Steal(bool) { acted = true; }
     static CharacterManagerSC* Side(int i) {
         return i == 0 ? GlobalVariables::playerManager.Get() : GlobalVariables::npcManager.Get();
     }
@@ -106,8 +111,13 @@ MatchReport PlayMatch(const MatchOptions& options) {
     e.OnLockControls.Subscribe(&watch, &Watcher::Lock);
     e.OnLockControlsDone.Subscribe(&watch, &Watcher::Unlock);
     e.OnSetScore.Subscribe(&watch, &Watcher::Score);
+    e.OnShootStart.Subscribe(&watch, &Watcher::Shot);
+    e.OnGoal.Subscribe(&watch, &Watcher::Goal);
+    e.OnDunkStart.Subscribe(&watch, &Watcher::DunkStart);
+    e.OnStealBall.Subscribe(&watch, &Watcher::Steal);
 
-    if (CharacterManagerSC* me = GlobalVariables::playerManager.Get()) {
+    CharacterManagerSC* me = options.standStill ? nullptr : GlobalVariables::playerManager.Get();
+    if (me) {
         if (auto* root = me->mover ? &me->mover->Object() : &me->Object()) {
             auto& pilot = root->AddComponent<Autopilot>();
             pilot.skill = options.skill;
@@ -119,6 +129,8 @@ MatchReport PlayMatch(const MatchOptions& options) {
     float loose = 0.f;
     float lockedFor[2] = {0.f, 0.f};
     bool byPowerUp[2] = {false, false};  // the running lock came with a power-up's effect
+    float withoutAction = 0.f;
+    float npcHold = 0.f;
     float afterWhistle = 0.f;
     bool started = false;
     for (;;) {
@@ -143,13 +155,21 @@ MatchReport PlayMatch(const MatchOptions& options) {
             for (int i = 0; i < 2; ++i) {
                 lockedFor[i] = watch.locked[i] && inPlay ? lockedFor[i] + step : 0.f;
                 CharacterManagerSC* c = Watcher::Side(i);
-                if (c && c->Stunned() && !c->fall) byPowerUp[i] = true;
+                // A knock-down caught by a power-up's effect is the power-up's lock.
+                if (c && (c->freeze || c->lighting || c->explode)) byPowerUp[i] = true;
                 if (lockedFor[i] == 0.f) byPowerUp[i] = false;
                 float& longest =
                     byPowerUp[i] ? report.longestPowerUpLock : report.longestLockWhileInPlay;
                 longest = std::max(longest, lockedFor[i]);
             }
+            // Only running play counts: restarts and celebrations have their own bounds.
+            withoutAction = watch.acted ? 0.f : withoutAction + (inPlay ? step : 0.f);
+            report.longestWithoutAction = std::max(report.longestWithoutAction, withoutAction);
+            CharacterManagerSC* npc = GlobalVariables::npcManager.Get();
+            npcHold = npc && npc->IHaveBall() ? npcHold + step : 0.f;
+            report.longestNpcHold = std::max(report.longestNpcHold, npcHold);
         }
+        watch.acted = false;
         if (watch.gameOvers > 0) {
             if (report.gameTime == 0.f) report.gameTime = now;
             afterWhistle += step;
@@ -174,6 +194,10 @@ MatchReport PlayMatch(const MatchOptions& options) {
     e.OnLockControls.Unsubscribe(&watch, &Watcher::Lock);
     e.OnLockControlsDone.Unsubscribe(&watch, &Watcher::Unlock);
     e.OnSetScore.Unsubscribe(&watch, &Watcher::Score);
+    e.OnShootStart.Unsubscribe(&watch, &Watcher::Shot);
+    e.OnGoal.Unsubscribe(&watch, &Watcher::Goal);
+    e.OnDunkStart.Unsubscribe(&watch, &Watcher::DunkStart);
+    e.OnStealBall.Unsubscribe(&watch, &Watcher::Steal);
     return report;
 }
 

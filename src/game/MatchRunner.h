@@ -16,6 +16,8 @@ struct MatchOptions {
     std::filesystem::path dataDir;     // the settings store: the difficulty carries over in it
     float maxGameTime = 400.f;         // a match that has not ended by then is reported unfinished
     std::function<void()> everyFrame;  // a probe for tests, after each frame
+    // No autopilot: the player's side never moves nor shoots, as a person who put the phone down.
+    bool standStill = false;
 };
 
 struct SideReport {
@@ -50,6 +52,9 @@ struct MatchReport {
     float longestLockWhileInPlay = 0.f;  // game seconds a character stayed locked, ball in play
     // The same for locks a power-up caused (frozen, struck or blasted), which last longer.
     float longestPowerUpLock = 0.f;
+    // Game seconds of running play without a shot, a dunk, a goal or a steal: a side that stalls.
+    float longestWithoutAction = 0.f;
+    float longestNpcHold = 0.f;  // game seconds the opponent kept the ball in one go
     int physicsSteps = 0;
 
     const char* Result() const;

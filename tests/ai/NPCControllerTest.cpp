@@ -385,6 +385,61 @@ TEST(NPCController, RocketAtTheAttackingNpcStartsItsShotAtOnce) {
     }
 }
 
+TEST(NPCController, ShootsOnArrivingAtItsSpotBesideAPlayerWhoStandsStill) {
+    Court s;
+    s.PutPlayer({0.f, 0.f, -2.5f});  // the player's start spot, in the NPC's attacking half
+    s.npc->clearShotPlayerDistCheck = 100.f;  // never open: only the arrival can ask for a shot
+    s.b->GrabBall();
+    ASSERT_TRUE(s.b->IHaveBall());
+    ASSERT_EQ(s.npc->npcState, NPCState::Attack);
+    Transform* spot = nullptr;
+    int steps = 0;
+    bool shot = s.StepUntil(
+        [&] {
+            if (s.npc->wait) return true;
+            spot = s.npc->currentShotPos;
+            ++steps;
+            return false;
+        },
+        static_cast<int>(NPCController::kLongestHold / platform::Time::kFixedDeltaTime) - 1);
+    ASSERT_TRUE(shot) << "held the ball for " << steps * platform::Time::kFixedDeltaTime << " s";
+    ASSERT_NE(spot, nullptr);
+    EXPECT_LT(Flat(s.NpcBody().Position(), spot->Position()), 0.6f);
+}
+
+TEST(NPCController, AttackThatNeverArrivesShootsOnceTheBallIsHeldTooLong) {
+    struct Case {
+        bool holds;
+        bool shoots;
+    } cases[] = {{true, true}, {false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.holds ? "holding the ball" : "attacking without it");
+        Court s;
+        if (c.holds) {
+            s.b->GrabBall();
+            ASSERT_TRUE(s.b->IHaveBall());
+        } else {
+            bus().OnGrabBall.Raise(false);
+        }
+        s.npc->agent->SetStopped(true);  // it never gets to any spot
+        const float step = platform::Time::kFixedDeltaTime;
+        int steps = 0;
+        bool shot = s.StepUntil(
+            [&] {
+                ++steps;
+                return s.npc->wait;
+            },
+            static_cast<int>(10.f / step));
+        EXPECT_EQ(shot, c.shoots);
+        if (!shot) continue;
+        float held = steps * step;
+        EXPECT_GE(held, NPCController::kLongestHold);
+        EXPECT_LE(held, NPCController::kLongestHold + s.npc->numeratorUpdateTime + 2 * step);
+        // The pause, then the shot itself.
+        EXPECT_TRUE(s.StepUntil([&] { return s.b->shooting; }, 100));
+    }
+}
+
 TEST(NPCController, NoDecisionWhileTheShootingRoutineRuns) {
     Court s;
     s.npc->shootDelay = {1.5f, 1.5f};

@@ -281,6 +281,41 @@ TEST(Restart, ScorerDoneFirstWaitsForTheCornerAndARepeatDoesNotFreeIt) {
     EXPECT_TRUE(Has(s.journal.unlocks, s.b));
 }
 
+TEST(Restart, BallOutOfPlayHasNoOwnerEvenIfTheScorerGotToItDuringTheCornerWalk) {
+    struct Case {
+        const char* name;
+        bool forced;  // the scorer holds it anyway, however it came to
+    } cases[] = {{"ball rolls to the waiting scorer", false}, {"scorer holds it", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A short run back for the scorer, a long walk for the conceder.
+        Restart s({0.f, 0.f, 0.5f}, {3.f, 0.f, -3.f});
+        ASSERT_TRUE(s.StepUntil([&] { return !s.a->santra; }, 150));
+        ASSERT_TRUE(s.a->santraOpponentCornerWait);
+        s.PlaceBall(MatchScene::InFrontOf(*s.a));
+        s.Steps(3);
+        EXPECT_EQ(s.ball->owner, nullptr);
+        EXPECT_FALSE(s.HeldShown());
+        if (c.forced) {
+            s.ball->Grabbed(s.a);
+            s.a->GrabBallRPC();
+            ASSERT_TRUE(s.HeldShown());
+        }
+        ASSERT_TRUE(s.StepUntil([&] { return !s.b->corner; }, 400));
+        EXPECT_TRUE(s.ball->ballIsDeactive);
+        EXPECT_EQ(s.ball->owner, nullptr);
+        EXPECT_FALSE(s.HeldShown());
+        EXPECT_EQ(s.ball->GetTransform().Parent(), nullptr);
+        ASSERT_TRUE(s.StepUntil([&] { return s.journal2.ballActives > 0; }, 200));
+        EXPECT_EQ(s.ball->owner, nullptr);
+        EXPECT_FALSE(s.HeldShown());
+        EXPECT_TRUE(s.ball->Object().ActiveSelf());
+        const platform::Transform& spot = *s.b->cornerPos;
+        Vec3 expected = spot.Position() + spot.Forward() * 1.5f + Vec3(0.f, 1.f, 0.f);
+        EXPECT_LT(glm::length(s.ball->GetTransform().Position() - expected), 0.1f);
+    }
+}
+
 TEST(Restart, NoRestartAfterTheFinalWhistle) {
     Court s;
     GlobalVariables::gameOver = true;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "characters/GoalTriggerController.h"
+#include "characters/HoopController.h"
 #include "characters/HoopTriggerController.h"
 #include "characters/LookAtTarget.h"
 #include "characters/MatchScene.h"
@@ -121,6 +122,46 @@ TEST(TriggerRelays, ScoreVolumeCountsOnlyTheHoopsShooterOnceTheRimArmedIt) {
         EXPECT_TRUE(score.ActiveSelf());
         EXPECT_EQ(goal.goals, c.goals);
     }
+}
+
+// Counts the goals the bus announces.
+struct GoalCount {
+    int goals = 0;
+    void Goal(int, Vec3, bool) { ++goals; }
+};
+
+TEST(TriggerRelays, FastBallThroughTheShippedRimStillArmsTheScoreVolume) {
+    GoalCount count;
+    MatchScene s(test::SceneOptions{true, true});
+    bus().OnGoal.Subscribe(&count, &GoalCount::Goal);
+    platform::Transform& rim = *s.a->myHoopController->trigger;
+    platform::SceneObject& score = rim.Child(0).Object();
+    // Above 10 m/s the ball overlaps the 0.16 m rim volume during a single step.
+    for (float speed : {3.f, 8.f, 12.f, 15.f}) {
+        SCOPED_TRACE(speed);
+        score.SetActive(false);  // as at a shot's release
+        count.goals = 0;
+        s.a->goal = false;  // one goal per shot: each case is a new shot
+        s.ball->whoisShooting = s.a;
+        s.PlaceBall(rim.Position() + Vec3(0.f, 0.6f, 0.f));
+        s.ball->rgBody->SetVelocity({0.f, -speed, 0.f});
+        ASSERT_TRUE(s.StepUntil(
+            [&] { return s.ball->GetTransform().Position().y < rim.Position().y - 0.6f; }, 50));
+        EXPECT_TRUE(score.ActiveSelf());
+        EXPECT_EQ(count.goals, 1);
+        s.a->santra = false;  // the goal's restart is not under test
+        s.b->corner = false;
+    }
+    bus().OnGoal.Unsubscribe(&count, &GoalCount::Goal);
+}
+
+TEST(TriggerRelays, BallThrownIntoTheGrabVolumeIsTakenAtTheFirstOverlap) {
+    MatchScene s;
+    CharacterManagerSC& c = *s.b;
+    s.PlaceBall(MatchScene::InFrontOf(c));
+    s.Steps(1);  // the first overlapping step reports only the entry
+    EXPECT_EQ(s.ball->owner, &c);
+    EXPECT_EQ(s.journal.grabs, std::vector<bool>{false});
 }
 
 TEST(TriggerRelays, DribbleBounceHitsTheFloorOnlyForTheHolder) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "game/GameTypes.h"
 #include "platform/assets/Resources.h"
 #include "platform/assets/Scenes.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/DebugLog.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
@@ -43,6 +45,14 @@ protected:
             if (b->onClick == handler && b->Object().IsActiveInHierarchy()) return b;
         return nullptr;
     }
+    // The looping sources that can be heard: music and the crowd's noise.
+    static std::vector<std::string> Loops(platform::Engine& e) {
+        std::vector<std::string> out;
+        for (platform::AudioSource* a : e.GetScene().FindAll<platform::AudioSource>(true))
+            if (a->loop && a->IsPlaying()) out.push_back(a->Object().name);
+        std::sort(out.begin(), out.end());
+        return out;
+    }
     bool RunUntilScene(platform::Engine& e, const std::string& name, float limit) {
         for (float t = 0.f; t < limit; t += 1.f / 60.f) {
             if (e.GetScene().Name() == name) return true;
@@ -71,6 +81,8 @@ TEST_F(MenuFlow, PracticeToAMatchAndBackByTheButtons) {
     EXPECT_NE(GlobalVariables::npcManager.Get(), nullptr);
     EXPECT_NE(GlobalVariables::npcCharacterInd, GlobalVariables::playerCharacterInd);
 
+    EXPECT_EQ(Loops(engine), (std::vector<std::string>{"Crowd", "GameMusic"}));
+
     GlobalVariables::timer = 1.f;  // to the final whistle
     platform::Button* back = nullptr;
     for (float t = 0.f; t < 20.f && !back; t += 1.f / 60.f) {
@@ -78,6 +90,8 @@ TEST_F(MenuFlow, PracticeToAMatchAndBackByTheButtons) {
         back = Shown(engine, "LoadPractice");
     }
     ASSERT_NE(back, nullptr) << "no end-of-match screen";
+    // The crowd falls silent with the game music; only the menu music plays on.
+    EXPECT_EQ(Loops(engine), std::vector<std::string>{"MenuMusic"});
     EXPECT_NE(Shown(engine, "NextMatchBtn"), nullptr);
     EXPECT_EQ(engine.Settings()->GetInt("matchPlayed", 0), 1);
     back->Click();

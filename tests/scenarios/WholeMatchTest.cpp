@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ai/NPCController.h"
 #include "foundation/Config.h"
 #include "game/GameTypes.h"
 #include "game/MatchRunner.h"
@@ -23,9 +24,16 @@ constexpr float kLongestLock = 2.5f;
 // The longest a ball in play may lie or roll untaken: both run for it, across at most the
 // court's diagonal at the base speed, with a knock-down on the way.
 constexpr float kLongestLooseBall = 17.f / 2.6f + 2.5f;
-// A power-up holds its victim longer: an ice block for its 3.5 s; a lightning strike or a rocket
-// blast until the stand-up, under 3 s.
-constexpr float kLongestPowerUpLock = Config::powerUpIceEndTime + 0.25f;
+// A power-up holds its victim longer: an ice block for its 3.5 s, and when it froze a holder it
+// knocked off the ball, the rest of that fall after the thaw (under 1 s); a lightning strike or a
+// rocket blast until the stand-up, under 3 s.
+constexpr float kLongestPowerUpLock = Config::powerUpIceEndTime + 1.25f;
+// Running play always moves on: someone shoots, dunks, scores or steals within this.
+constexpr float kLongestWithoutAction = 20.f;
+// The opponent's possession ends in a shot or a dunk: held for its longest, then its next
+// decision (at most 0.6 s), the pause before the shot (no level's is over 1.4 s), and the wind-up
+// to the release or a dunk from the take to the release (under 2 s).
+constexpr float kLongestNpcHold = NPCController::kLongestHold + 0.6f + 1.4f + 2.f;
 
 class WholeMatch : public ::testing::TestWithParam<uint64_t> {
 protected:
@@ -53,6 +61,8 @@ TEST_P(WholeMatch, EndsOnceWithConsistentScoresAndTheBallAlwaysBack) {
         EXPECT_LE(r.longestLockWhileInPlay, kLongestLock);
         EXPECT_LE(r.longestLooseBall, kLongestLooseBall);
         EXPECT_LE(r.longestPowerUpLock, kLongestPowerUpLock);
+        EXPECT_LE(r.longestWithoutAction, kLongestWithoutAction);
+        EXPECT_LE(r.longestNpcHold, kLongestNpcHold);
         // A golden ball doubles a score: Credited() counts what it added.
         EXPECT_EQ(r.player.score, r.player.Credited());
         EXPECT_EQ(r.npc.score, r.npc.Credited());
@@ -71,10 +81,38 @@ TEST_P(WholeMatch, EndsOnceWithConsistentScoresAndTheBallAlwaysBack) {
         EXPECT_EQ(r.difficultyStored, std::clamp(inMatch + lead / 10, 0, last));
         std::printf(
             "seed %llu: %s  ball out %.2f s, loose %.2f s, locked in play %.2f s (by a power-up "
-            "%.2f s)\n",
+            "%.2f s), without action %.2f s, opponent's hold %.2f s\n",
             static_cast<unsigned long long>(o.seed), FormatMatch(match + 1, r, false).c_str(),
-            r.longestBallOut, r.longestLooseBall, r.longestLockWhileInPlay, r.longestPowerUpLock);
+            r.longestBallOut, r.longestLooseBall, r.longestLockWhileInPlay, r.longestPowerUpLock,
+            r.longestWithoutAction, r.longestNpcHold);
     }
+}
+
+int Shots(const SideReport& s) {
+    return s.tries[0] + s.tries[1] + s.tries[2] + s.dunks;
+}
+
+// A player who never touches the phone: the opponent must still attack all match long.
+class StandingStill : public WholeMatch {};
+
+TEST_P(StandingStill, OpponentKeepsAttackingAPlayerWhoNeverMoves) {
+    MatchOptions o;
+    o.seed = GetParam();
+    o.dataDir = dir.Path();
+    o.standStill = true;
+    MatchReport r = PlayMatch(o);
+    ASSERT_TRUE(r.finished) << "no final whistle by " << r.gameTime << " s";
+    EXPECT_LE(r.longestWithoutAction, kLongestWithoutAction);
+    EXPECT_LE(r.longestNpcHold, kLongestNpcHold);
+    EXPECT_LE(r.longestLooseBall, kLongestLooseBall);
+    EXPECT_EQ(Shots(r.player), 0);
+    // Unhindered, it attacks about every ten seconds of play.
+    EXPECT_GE(Shots(r.npc), 12);
+    EXPECT_GT(r.npc.score, 0);
+    EXPECT_EQ(r.npc.score, r.npc.Credited());
+    std::printf("seed %llu: %s  without action %.2f s, opponent's hold %.2f s\n",
+                static_cast<unsigned long long>(o.seed), FormatMatch(1, r, false).c_str(),
+                r.longestWithoutAction, r.longestNpcHold);
 }
 
 TEST(WholeMatchRepeat, SameSeedSameMatch) {
@@ -93,7 +131,8 @@ TEST(WholeMatchRepeat, SameSeedSameMatch) {
     EXPECT_EQ(lines[0], lines[1]);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, WholeMatch, ::testing::Values(1, 2, 3, 4));
+INSTANTIATE_TEST_SUITE_P(Seeds, WholeMatch, ::testing::Range<uint64_t>(1, 9));
+INSTANTIATE_TEST_SUITE_P(Seeds, StandingStill, ::testing::Range<uint64_t>(1, 13));
 
 }  // namespace
 }  // namespace hr

@@ -1281,13 +1281,15 @@ CURVES = {
 _DIFF_NAMES = ["Rookie", "Amateur", "Pro", "Veteran", "AllStar", "Legend"]
 _DIFF_ROWS = [
     # 2pt, 3pt, 5pt, attack, defence, wander, cantSteal, loose, power-up delay, shoot delay,
-    # open-shot player distance, at-position distance, emergency distance
-    (40, 25, 10, 0.55, 0.55, 2.6, 80, 60, (1.6, 2.4), (0.9, 1.4), 3.5, 0.6, 1.5),
-    (50, 32, 14, 0.45, 0.45, 2.0, 65, 45, (1.2, 2.0), (0.7, 1.2), 3.2, 0.8, 2.0),
-    (60, 40, 18, 0.35, 0.35, 1.5, 50, 32, (0.9, 1.6), (0.55, 0.95), 2.8, 1.0, 2.5),
-    (68, 48, 24, 0.25, 0.25, 1.1, 35, 22, (0.6, 1.2), (0.4, 0.75), 2.5, 1.2, 3.0),
-    (76, 56, 30, 0.18, 0.18, 0.7, 22, 12, (0.4, 0.9), (0.3, 0.6), 2.2, 1.4, 3.5),
-    (85, 65, 38, 0.1, 0.1, 0.4, 10, 5, (0.25, 0.6), (0.2, 0.45), 2.0, 1.6, 4.0),
+    # open-shot player distance, at-position distance, emergency distance. The weakest level still
+    # attacks and wins about half its first matches against a weak player; the others step
+    # evenly toward the strongest.
+    (72, 50, 24, 0.32, 0.4, 1.6, 50, 24, (1.2, 2.0), (0.45, 0.8), 2.6, 1.1, 2.0),
+    (75, 53, 27, 0.28, 0.34, 1.36, 42, 20, (1.01, 1.72), (0.4, 0.73), 2.48, 1.2, 2.4),
+    (77, 56, 30, 0.23, 0.28, 1.12, 34, 16, (0.82, 1.44), (0.35, 0.66), 2.36, 1.3, 2.8),
+    (80, 59, 32, 0.19, 0.22, 0.88, 26, 13, (0.63, 1.16), (0.3, 0.59), 2.24, 1.4, 3.2),
+    (82, 62, 35, 0.14, 0.16, 0.64, 18, 9, (0.44, 0.88), (0.25, 0.52), 2.12, 1.5, 3.6),
+    (85, 65, 38, 0.1, 0.1, 0.4, 10, 5, (0.25, 0.6), (0.2, 0.45), 2, 1.6, 4),
 ]
 DIFFICULTIES = []
 for _i, (_name, _r) in enumerate(zip(_DIFF_NAMES, _DIFF_ROWS)):

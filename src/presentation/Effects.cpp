@@ -7,6 +7,7 @@
 #include "foundation/GlobalVariables.h"
 #include "foundation/Sfx.h"
 #include "foundation/ShotZones.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -220,7 +221,9 @@ void Effects::Santra(float delay, bool player, bool dunk) {
 }
 
 void Effects::GameOver(bool, bool) {
-    Music(false);
+    // Only the game music gives way to the menu music: the crowd cheers on to the end screen.
+    if (gameMusic) gameMusic->Object().SetActive(false);
+    if (menuMusic) menuMusic->Object().SetActive(true);
     bus().OnCamSantraEffect.Raise(true, 0.f, Config::santraCamEffectGameOverStopTime);
 }
 

@@ -368,7 +368,7 @@ TEST(Effects, MusicFollowsTheMatchAndMenuMusicTakesOverAtGameOver) {
         s.engine.Tick(0.02f);
         s.journal.Clear();
         bus().OnGameOver.Raise(false, false);
-        EXPECT_EQ(s.Music(), (std::array<bool, 3>{false, true, false}));
+        EXPECT_EQ(s.Music(), (std::array<bool, 3>{false, true, true}));  // the crowd plays on
         ASSERT_EQ(s.journal.santraCams.size(), 1u);
         EXPECT_EQ(s.journal.santraCams[0], std::make_pair(true, 0.f));
         EXPECT_EQ(s.journal.santraDuration, Config::santraCamEffectGameOverStopTime);

@@ -90,8 +90,8 @@ TEST_F(MenuFlow, PracticeToAMatchAndBackByTheButtons) {
         back = Shown(engine, "LoadPractice");
     }
     ASSERT_NE(back, nullptr) << "no end-of-match screen";
-    // The crowd falls silent with the game music; only the menu music plays on.
-    EXPECT_EQ(Loops(engine), std::vector<std::string>{"MenuMusic"});
+    // Only the game music gives way to the menu music; the crowd's loop plays on.
+    EXPECT_EQ(Loops(engine), (std::vector<std::string>{"Crowd", "MenuMusic"}));
     EXPECT_NE(Shown(engine, "NextMatchBtn"), nullptr);
     EXPECT_EQ(engine.Settings()->GetInt("matchPlayed", 0), 1);
     back->Click();

@@ -33,7 +33,7 @@ void SetupSceneController::ApplyLaunchSettings(platform::SettingsStore* s) {
 }
 
 platform::Routine SetupSceneController::LoadAsync(float delay, std::string sceneName) {
-    return LoadSceneAsync(*this, asy, delay, std::move(sceneName));
+    return kSceneLoading.LoadAsync(*this, asy, delay, std::move(sceneName));
 }
 
 void SetupSceneController::GoToScene() {

@@ -2,9 +2,9 @@
 
 namespace hr {
 
-platform::Routine LoadSceneAsync(const platform::Component& owner,
-                                 std::shared_ptr<platform::SceneLoad>& load, float delay,
-                                 std::string sceneName) {
+platform::Routine SceneLoading::LoadAsync(const platform::Component& owner,
+                                          std::shared_ptr<platform::SceneLoad>& load, float delay,
+                                          std::string sceneName) const {
     co_await platform::Component::Wait(delay);
     load = platform::Scenes::LoadAsync(owner.GetEngine(), sceneName);
     load->allowSceneActivation = false;

@@ -15,10 +15,13 @@ inline void ActivateLoadedScene(const std::shared_ptr<platform::SceneLoad>& load
 
 // Waits `delay` of game time, then loads the scene in the background and lets it activate as
 // soon as it is ready. `load` is the owner's own field, so it stays readable meanwhile; the
-// owner runs the routine, which ends with it. Out of line: clang 14 cannot emit an inline
-// coroutine in a sanitized build.
-platform::Routine LoadSceneAsync(const platform::Component& owner,
-                                 std::shared_ptr<platform::SceneLoad>& load, float delay,
-                                 std::string sceneName);
+// owner runs the routine, which ends with it. A member routine of a stateless object on
+// purpose: clang 14 cannot emit a free coroutine in the fuzzing build.
+struct SceneLoading {
+    platform::Routine LoadAsync(const platform::Component& owner,
+                                std::shared_ptr<platform::SceneLoad>& load, float delay,
+                                std::string sceneName) const;
+};
+inline constexpr SceneLoading kSceneLoading{};
 
 }  // namespace hr

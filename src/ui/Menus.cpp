@@ -65,7 +65,7 @@ void GameUIController::LoadPractice() {
 }
 
 platform::Routine GameUIController::LoadAsync(float delay, std::string sceneName) {
-    return LoadSceneAsync(*this, asy, delay, std::move(sceneName));
+    return kSceneLoading.LoadAsync(*this, asy, delay, std::move(sceneName));
 }
 
 void GameUIController::GoToScene() {

@@ -31,9 +31,11 @@ public:
     virtual void OnCreate() {}
     virtual void OnActivate() {}
     virtual void OnFirstFrame() {}
-    virtual void OnPhysicsStep() {}
-    virtual void OnFrame() {}
-    virtual void OnAfterFrame() {}
+    // Left as they are, these tell the scene the component has no such hook, so the frame loop
+    // stops calling it.
+    virtual void OnPhysicsStep();
+    virtual void OnFrame();
+    virtual void OnAfterFrame();
     virtual void OnDeactivate() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider&) {}
@@ -101,7 +103,8 @@ private:
     std::unique_ptr<Component> (*cloneFn_)(const Component&) = nullptr;
     std::vector<std::pair<std::string, std::function<void()>>> calls_;
     std::vector<std::pair<std::string, std::function<void(int)>>> messages_;
-    uint64_t order_ = 0;  // creation order: the order hooks run in
+    uint64_t order_ = 0;    // creation order: the order hooks run in
+    uint8_t hookless_ = 0;  // bit per frame-loop hook the component turned out not to have
     bool enabled_ = true;
     bool created_ = false;  // OnCreate ran
     bool active_ = false;   // between OnActivate and OnDeactivate

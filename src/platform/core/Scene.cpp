@@ -62,6 +62,7 @@ void Scene::AbortBuild() {
                   [&](const std::unique_ptr<SceneObject>& p) { return gone.count(p.get()) != 0; });
     auto isDead = [&](Component* c) { return dead_.count(c) != 0; };
     std::erase_if(components_, isDead);
+    for (auto& list : hookLists_) std::erase_if(list, isDead);
     std::erase_if(startQueue_, isDead);
     dead_.clear();
 }
@@ -151,6 +152,7 @@ void Scene::Lifecycle(SceneObject& o) {
 void Scene::Register(Component& c) {
     c.order_ = nextOrder_++;
     components_.push_back(&c);
+    for (auto& list : hookLists_) list.push_back(&c);
 }
 
 void Scene::CreateAndActivate(Component& c) {
@@ -191,11 +193,23 @@ void Scene::RunFirstFrames() {
     }
 }
 
-void Scene::CallHook(void (Component::*hook)()) {
-    for (size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->active_ && c->started_ && !c->destroyed_) (c->*hook)();
+void Scene::CallHook(Hook hook) {
+    static constexpr void (Component::*kHooks[])() = {
+        &Component::OnPhysicsStep, &Component::OnFrame, &Component::OnAfterFrame};
+    const int index = static_cast<int>(hook);
+    const auto bit = static_cast<uint8_t>(1u << index);
+    void (Component::*fn)() = kHooks[index];
+    std::vector<Component*>& list = hookLists_[index];
+    bool prune = false;
+    // Components made during the pass wait for the next one.
+    for (size_t i = 0, n = list.size(); i < n; ++i) {
+        Component* c = list[i];
+        if (c && c->active_ && c->started_ && !c->destroyed_) {
+            (c->*fn)();
+            if (c->hookless_ & bit) prune = true;
+        }
     }
+    if (prune) std::erase_if(list, [&](Component* c) { return (c->hookless_ & bit) != 0; });
 }
 
 void Scene::MarkDestroyed(SceneObject& o) {
@@ -316,6 +330,7 @@ void Scene::FlushDestroyed() {
     if (!dead_.empty()) {
         auto isDead = [&](Component* c) { return dead_.count(c) != 0; };
         std::erase_if(components_, isDead);
+        for (auto& list : hookLists_) std::erase_if(list, isDead);
         std::erase_if(startQueue_, isDead);
         dead_.clear();
     }

@@ -11,6 +11,9 @@ namespace hr::platform {
 
 class Engine;
 
+// The per-frame hooks the scene calls on every component that has them.
+enum class Hook { PhysicsStep, Frame, AfterFrame };
+
 // Original-to-copy map of one Instantiate; anything outside the copied tree maps to itself.
 class CloneMap {
 public:
@@ -85,7 +88,9 @@ public:
 
     // Engine side.
     void RunFirstFrames();
-    void CallHook(void (Component::*hook)());
+    // In creation order, on the components that have the hook (those that turned out to keep
+    // the empty one are dropped from its list).
+    void CallHook(Hook hook);
     void FlushDestroyed();
     void Change(std::string name);  // destroys what is not persistent, then takes the new name
     void DestroyAll();
@@ -110,8 +115,9 @@ private:
     Engine& engine_;
     std::string name_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
-    std::vector<Component*> components_;   // creation order
-    std::unordered_set<Component*> dead_;  // freed, still to leave the lists
+    std::vector<Component*> components_;    // creation order
+    std::vector<Component*> hookLists_[3];  // per Hook: components_ less those without it
+    std::unordered_set<Component*> dead_;   // freed, still to leave the lists
     std::vector<Component*> startQueue_;
     std::vector<std::vector<SceneObject*>> builds_;
     std::vector<SceneObject*> destroyObjects_;

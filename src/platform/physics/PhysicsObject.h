@@ -57,6 +57,7 @@ struct PhysicsObject {
     int mask = 0;
     bool trigger = false;
     bool follows = false;  // moved from its transform each step
+    bool pushed = false;   // a collider on its own: lastPos/lastRot hold the pose Bullet has
     Vec3 lastPos{0.f};
     Quat lastRot = IdentityQuat();
     Vec3 prePos{0.f};

@@ -326,6 +326,7 @@ void PhysicsWorld::PickUpEdits() {
 }
 
 void PhysicsWorld::SyncToBullet() {
+    // A collider on its own is pushed only when it moved.
     for (auto& op : objects_) {
         PhysicsObject& o = *op;
         btTransform pose = PoseOf(*o.sceneObject);
@@ -340,9 +341,12 @@ void PhysicsWorld::SyncToBullet() {
             }
             o.prePos = FromBt(rb->getWorldTransform().getOrigin());
             o.preRot = FromBt(rb->getWorldTransform().getRotation());
-        } else {
+        } else if (!o.pushed || t.Position() != o.lastPos || t.Rotation() != o.lastRot) {
             o.object->setWorldTransform(pose);
             o.object->setInterpolationWorldTransform(pose);
+            o.lastPos = t.Position();
+            o.lastRot = t.Rotation();
+            o.pushed = true;
         }
     }
 }

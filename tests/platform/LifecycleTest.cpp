@@ -187,7 +187,7 @@ TEST(Lifecycle, HooksKeepCreationOrderWhenSomeComponentsLackThem) {
     auto& c = mixed.AddComponent<Probe>(&j, "c");
     const Journal steady{"a:OnPhysicsStep", "c:OnPhysicsStep", "a:OnFrame",     "frameOnly:OnFrame",
                          "c:OnFrame",       "a:OnAfterFrame",  "c:OnAfterFrame"};
-    for (int frame = 0; frame < 3; ++frame) {  // the first frames learn who lacks which hook
+    for (int frame = 0; frame < 3; ++frame) {
         j.clear();
         engine.Tick(0.02f);
         std::erase_if(j, [](const std::string& l) { return l.ends_with("OnFirstFrame"); });

@@ -20,16 +20,6 @@ const Time& Component::GetTime() const {
     return GetEngine().GetTime();
 }
 
-void Component::OnPhysicsStep() {
-    hookless_ |= 1u << static_cast<int>(Hook::PhysicsStep);
-}
-void Component::OnFrame() {
-    hookless_ |= 1u << static_cast<int>(Hook::Frame);
-}
-void Component::OnAfterFrame() {
-    hookless_ |= 1u << static_cast<int>(Hook::AfterFrame);
-}
-
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;

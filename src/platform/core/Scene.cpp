@@ -152,7 +152,8 @@ void Scene::Lifecycle(SceneObject& o) {
 void Scene::Register(Component& c) {
     c.order_ = nextOrder_++;
     components_.push_back(&c);
-    for (auto& list : hookLists_) list.push_back(&c);
+    for (int h = 0; h < 3; ++h)
+        if (c.hooks_ & (1u << h)) hookLists_[h].push_back(&c);
 }
 
 void Scene::CreateAndActivate(Component& c) {
@@ -196,20 +197,13 @@ void Scene::RunFirstFrames() {
 void Scene::CallHook(Hook hook) {
     static constexpr void (Component::*kHooks[])() = {
         &Component::OnPhysicsStep, &Component::OnFrame, &Component::OnAfterFrame};
-    const int index = static_cast<int>(hook);
-    const auto bit = static_cast<uint8_t>(1u << index);
-    void (Component::*fn)() = kHooks[index];
-    std::vector<Component*>& list = hookLists_[index];
-    bool prune = false;
+    void (Component::*fn)() = kHooks[static_cast<int>(hook)];
+    const std::vector<Component*>& list = hookLists_[static_cast<int>(hook)];
     // Components made during the pass wait for the next one.
     for (size_t i = 0, n = list.size(); i < n; ++i) {
         Component* c = list[i];
-        if (c && c->active_ && c->started_ && !c->destroyed_) {
-            (c->*fn)();
-            if (c->hookless_ & bit) prune = true;
-        }
+        if (c && c->active_ && c->started_ && !c->destroyed_) (c->*fn)();
     }
-    if (prune) std::erase_if(list, [&](Component* c) { return (c->hookless_ & bit) != 0; });
 }
 
 void Scene::MarkDestroyed(SceneObject& o) {

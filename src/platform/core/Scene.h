@@ -88,8 +88,7 @@ public:
 
     // Engine side.
     void RunFirstFrames();
-    // In creation order, on the components that have the hook (those that turned out to keep
-    // the empty one are dropped from its list).
+    // In creation order, on the components whose class has the hook.
     void CallHook(Hook hook);
     void FlushDestroyed();
     void Change(std::string name);  // destroys what is not persistent, then takes the new name
@@ -116,7 +115,7 @@ private:
     std::string name_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Component*> components_;    // creation order
-    std::vector<Component*> hookLists_[3];  // per Hook: components_ less those without it
+    std::vector<Component*> hookLists_[3];  // per Hook: those of components_ that have it
     std::unordered_set<Component*> dead_;   // freed, still to leave the lists
     std::vector<Component*> startQueue_;
     std::vector<std::vector<SceneObject*>> builds_;

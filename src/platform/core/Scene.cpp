@@ -151,6 +151,7 @@ void Scene::Lifecycle(SceneObject& o) {
 
 void Scene::Register(Component& c) {
     c.order_ = nextOrder_++;
+    if (c.HearsTriggers()) ++hearersAdded_;
     components_.push_back(&c);
     for (int h = 0; h < 3; ++h)
         if (c.hooks_ & (1u << h)) hookLists_[h].push_back(&c);

@@ -85,6 +85,9 @@ public:
     SceneObject* FindObject(std::string_view name, bool includeInactive = false) const;
     std::vector<SceneObject*> Roots() const;
     size_t ObjectCount() const { return objects_.size(); }
+    // Counts components that hear triggers as they join the scene, so the physics world notices
+    // an object that starts to listen.
+    uint64_t TriggerHearersAdded() const { return hearersAdded_; }
 
     // Engine side.
     void RunFirstFrames();
@@ -122,6 +125,7 @@ private:
     std::vector<SceneObject*> destroyObjects_;
     std::vector<Component*> destroyComponents_;
     uint64_t nextOrder_ = 1;
+    uint64_t hearersAdded_ = 0;
 };
 
 }  // namespace hr::platform

@@ -147,6 +147,8 @@ btCollisionShape* BuildShape(const std::vector<const Collider*>& colliders,
 PhysicsWorld::PhysicsWorld(Engine& engine)
     : engine_(engine), bullet_(std::make_unique<BulletParts>()) {
     bullet_->world.setGravity(ToBt(gravity_));
+    // Static colliders sleep, so Bullet refreshes their bounds only when we move them.
+    bullet_->world.setForceUpdateAllAabbs(false);
     bullet_->broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&bullet_->filter);
     bullet_->dispatcher.setNearCallback(&NearCallback);
     gCalculateCombinedRestitutionCallback = &CombineRestitution;
@@ -188,7 +190,7 @@ void PhysicsWorld::AddStandalone(Collider& c) {
         po->follows ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     po->object->setCollisionFlags(flags);
-    po->object->setActivationState(DISABLE_DEACTIVATION);
+    po->object->setActivationState(po->follows ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     po->group = po->follows ? kGroupFollow : kGroupStatic;
     po->mask =
         po->follows ? (kGroupStatic | kGroupBody | kGroupFollow) : (kGroupBody | kGroupFollow);
@@ -426,6 +428,7 @@ void PhysicsWorld::SyncToBullet() {
             o.lastPos = t.Position();
             o.lastRot = t.Rotation();
             o.pushed = true;
+            if (!o.follows) bullet_->world.updateSingleAabb(o.object.get());
         }
     }
 }

@@ -46,6 +46,8 @@ public:
     const Controller* controller = nullptr;
     // 0 freezes the animator: no time passes, no event fires, no transition starts or ends.
     float speed = 1.f;
+    // A look only (a fan in the crowd): it rests while nothing is drawn.
+    bool onlyShows = false;
 
     Animator() = default;
     // A copy starts over: same controller and speed, default parameters, default state.

@@ -40,10 +40,12 @@ std::unique_ptr<RenderSystem> RenderSystem::Create(Engine& engine, std::string* 
     if (!rs->ui_) return nullptr;
     engine.Service<UiSystem>();  // before the frame loop can need it
     engine.AddSystem(rs.get());
+    engine.SetDrawn(true);
     return rs;
 }
 
 RenderSystem::~RenderSystem() {
+    engine_.SetDrawn(false);
     engine_.RemoveSystem(this);
     for (Texture& t : textures_) t.Free();
     ReleaseTarget();
@@ -180,6 +182,7 @@ void RenderSystem::DrawStick(Engine& engine) {
 }
 
 void RenderSystem::Render(Engine& engine) {
+    engine.SetDrawn(enabled);
     if (!enabled) return;
     auto start = std::chrono::steady_clock::now();
     renderer_->ResetStats();

@@ -60,12 +60,15 @@ void Transform::MarkDirty() {
 }
 
 void Transform::SetLocalPosition(Vec3 p) {
+    if (p == localPosition_) return;
     localPosition_ = p;
     dirty_ = false;
     MarkDirty();
 }
 void Transform::SetLocalRotation(Quat q) {
-    localRotation_ = glm::normalize(q);
+    Quat n = glm::normalize(q);
+    if (n == localRotation_) return;  // an animation holding a pose moves nothing below it
+    localRotation_ = n;
     dirty_ = false;
     MarkDirty();
 }
@@ -75,7 +78,7 @@ void Transform::SetLocalScale(Vec3 s) {
     MarkDirty();
 }
 void Transform::SetLocalPositionAndRotation(Vec3 p, Quat q) {
-    localPosition_ = p;
+    SetLocalPosition(p);
     SetLocalRotation(q);
 }
 

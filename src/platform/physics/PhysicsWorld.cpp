@@ -498,9 +498,10 @@ void PhysicsWorld::Touch(PhysicsObject* a, PhysicsObject* b, float closest,
     if (at != now_.end() && at->key == key) return;
     now_.insert(at, Pair{key, {trigger}});
     if (trigger) {
+        // Only an object that hears triggers is told; the others would do nothing with it.
         auto kind = before && before->state.trigger ? Pending::Stay : Pending::Enter;
-        events_.push_back({kind, a->colliderRef, b->colliderRef, {}, {}});
-        events_.push_back({kind, b->colliderRef, a->colliderRef, {}, {}});
+        if (a->hears) events_.push_back({kind, a->colliderRef, b->colliderRef, {}, {}});
+        if (b->hears) events_.push_back({kind, b->colliderRef, a->colliderRef, {}, {}});
     } else if (m && (!before || before->state.trigger)) {
         std::vector<ContactPoint> pa, pb;
         for (int k = 0; k < m->getNumContacts(); ++k) {
@@ -535,8 +536,10 @@ void PhysicsWorld::Report() {
         Touch(o.a, o.b, o.distance, nullptr);
     for (const Pair& p : touching_) {
         if (!p.state.trigger || FindPair(now_, p.key)) continue;
-        events_.push_back({Pending::Leave, p.key.a->colliderRef, p.key.b->colliderRef, {}, {}});
-        events_.push_back({Pending::Leave, p.key.b->colliderRef, p.key.a->colliderRef, {}, {}});
+        if (p.key.a->hears)
+            events_.push_back({Pending::Leave, p.key.a->colliderRef, p.key.b->colliderRef, {}, {}});
+        if (p.key.b->hears)
+            events_.push_back({Pending::Leave, p.key.b->colliderRef, p.key.a->colliderRef, {}, {}});
     }
     touching_.swap(now_);
 

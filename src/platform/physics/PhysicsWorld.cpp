@@ -390,7 +390,7 @@ void PhysicsWorld::PickUpEdits() {
     RefreshHearing();
     std::vector<Collider*> edited;
     for (Collider* c : colliders_)
-        if (c->Current() != c->applied_) edited.push_back(c);
+        if (c->Edited()) edited.push_back(c);
     for (Collider* c : edited) {
         RemoveCollider(*c);
         AddCollider(*c);

@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <ctime>
 #include <filesystem>
 #include <memory>
@@ -22,6 +24,13 @@ double ThreadCpuMs() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+// Resident peak of the whole process so far.
+double PeakMiB() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_maxrss) / 1024.0;
 }
 
 // The match scene in play, drawn off screen at width x height (or not drawn).
@@ -72,7 +81,7 @@ void BM_MatchFrameDrawn(benchmark::State& state) {
         return;
     }
     double cpu = 0, render = 0, prepare = 0;
-    double calls = 0, instances = 0, interfaceCalls = 0;
+    double calls = 0, instances = 0, interfaceCalls = 0, triangles = 0;
     for (auto _ : state) {
         double t0 = ThreadCpuMs();
         m.engine->Tick(1.f / 60.f);
@@ -82,6 +91,7 @@ void BM_MatchFrameDrawn(benchmark::State& state) {
         calls += m.render->LastFrame().drawCalls;
         interfaceCalls += m.render->InterfaceDrawCalls();
         instances += m.render->LastFrame().instances;
+        triangles += static_cast<double>(m.render->LastFrame().triangles);
         state.PauseTiming();
         m.render->Finish();
         state.ResumeTiming();
@@ -93,6 +103,8 @@ void BM_MatchFrameDrawn(benchmark::State& state) {
     state.counters["draw_calls"] = calls / n;
     state.counters["ui_calls"] = interfaceCalls / n;
     state.counters["meshes"] = instances / n;
+    state.counters["triangles"] = triangles / n;
+    state.counters["peak_MiB"] = PeakMiB();
 }
 // The reference resolution, and the desktop window's default.
 BENCHMARK(BM_MatchFrameDrawn)

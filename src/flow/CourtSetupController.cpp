@@ -2,6 +2,7 @@
 
 #include "characters/HoopController.h"
 #include "foundation/GlobalVariables.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "presentation/crowd/SeatsCulling.h"
 
@@ -57,7 +58,7 @@ void CourtSetupController::DisableTriggers() {
 }
 
 void CourtSetupController::OnFrame() {
-    if (!cameraMain || !inlfa || !inlfa->ActiveSelf()) return;
+    if (!GetEngine().Drawn() || !cameraMain || !inlfa || !inlfa->ActiveSelf()) return;
     for (platform::Transform* child : inlfa->GetTransform().Children()) {
         platform::Vec3 v = cameraMain->WorldToViewportPoint(child->Position());
         bool inView = v.x > -0.1f && v.x < 1.1f && v.y > -0.1f && v.y < 1.1f;

@@ -39,6 +39,7 @@ protected:
         auto& cam = s.CreateObject("Camera");
         cam.AddComponent<platform::Camera>().isMain = true;
         cam.GetTransform().SetPosition({0, 0, -10});
+        engine.SetDrawn(true);  // the decorations are culled only in drawn frames
         GlobalVariables::npcManager = nullptr;
         GlobalVariables::marketingUI = false;
         GlobalVariables::courtInd = 0;

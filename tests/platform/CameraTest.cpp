@@ -34,5 +34,42 @@ TEST(Camera, ProjectsIntoTheViewport) {
     EXPECT_EQ(Camera::Main(engine.GetScene()), &main);
 }
 
+TEST(Camera, MainFollowsActivationAndDestruction) {
+    Engine engine;
+    Scene& s = engine.GetScene();
+    auto& first = s.CreateObject("first").AddComponent<Camera>();
+    auto& second = s.CreateObject("second").AddComponent<Camera>();
+    auto& main = s.CreateObject("main").AddComponent<Camera>();
+    main.isMain = true;
+    EXPECT_EQ(Camera::Main(s), &main);
+    main.Object().SetActive(false);
+    EXPECT_EQ(Camera::Main(s), &first);  // the first in scene order, not the last activated
+    first.SetEnabled(false);
+    first.SetEnabled(true);
+    EXPECT_EQ(Camera::Main(s), &first);
+    s.Destroy(first.Object());
+    EXPECT_EQ(Camera::Main(s), &second);  // gone as soon as it is marked, before the flush
+    engine.Tick(0.02f);
+    main.Object().SetActive(true);
+    EXPECT_EQ(Camera::Main(s), &main);
+    s.Destroy(main);
+    s.Destroy(second);
+    engine.Tick(0.02f);
+    EXPECT_EQ(Camera::Main(s), nullptr);
+}
+
+TEST(Camera, ViewFollowsTheCameraAndItsLens) {
+    Engine engine;
+    auto& o = engine.GetScene().CreateObject("cam");
+    auto& cam = o.AddComponent<Camera>();
+    cam.aspect = 1.f;
+    cam.fieldOfView = 90.f;
+    EXPECT_NEAR(cam.WorldToViewportPoint({5, 0, 5}).x, 1.f, 1e-4f);
+    o.GetTransform().SetPosition({5, 0, 0});  // moved after the view was made
+    EXPECT_NEAR(cam.WorldToViewportPoint({5, 0, 5}).x, 0.5f, 1e-4f);
+    cam.fieldOfView = 2.f * glm::degrees(std::atan(0.5f));  // half the view width at depth 5
+    EXPECT_NEAR(cam.WorldToViewportPoint({7.5f, 0, 5}).x, 1.f, 1e-4f);
+}
+
 }  // namespace
 }  // namespace hr::platform

@@ -167,6 +167,43 @@ TEST(Lifecycle, ComponentMadeDuringAFrameStartsNextFrame) {
                           "late:OnFrame", "s:OnAfterFrame", "late:OnAfterFrame"}));
 }
 
+// Has only one of the frame-loop hooks.
+class FrameOnly : public Component {
+public:
+    explicit FrameOnly(Journal* j) : j_(j) {}
+    void OnFrame() override { j_->push_back("frameOnly:OnFrame"); }
+
+private:
+    Journal* j_;
+};
+
+TEST(Lifecycle, HooksKeepCreationOrderWhenSomeComponentsLackThem) {
+    Journal j;  // outlives the engine, which logs into it as it goes
+    Engine engine;
+    Scene& s = engine.GetScene();
+    s.CreateObject("a").AddComponent<Probe>(&j, "a");
+    auto& mixed = s.CreateObject("b");
+    mixed.AddComponent<FrameOnly>(&j);
+    auto& c = mixed.AddComponent<Probe>(&j, "c");
+    const Journal steady{"a:OnPhysicsStep", "c:OnPhysicsStep", "a:OnFrame",     "frameOnly:OnFrame",
+                         "c:OnFrame",       "a:OnAfterFrame",  "c:OnAfterFrame"};
+    for (int frame = 0; frame < 3; ++frame) {
+        j.clear();
+        engine.Tick(0.02f);
+        std::erase_if(j, [](const std::string& l) { return l.ends_with("OnFirstFrame"); });
+        EXPECT_EQ(j, steady) << "frame " << frame;
+    }
+    c.SetEnabled(false);
+    mixed.AddComponent<Probe>(&j, "d");
+    c.SetEnabled(true);
+    engine.Tick(0.02f);
+    j.clear();
+    engine.Tick(0.02f);
+    EXPECT_EQ(j, (Journal{"a:OnPhysicsStep", "c:OnPhysicsStep", "d:OnPhysicsStep", "a:OnFrame",
+                          "frameOnly:OnFrame", "c:OnFrame", "d:OnFrame", "a:OnAfterFrame",
+                          "c:OnAfterFrame", "d:OnAfterFrame"}));
+}
+
 TEST(Lifecycle, RefReadsNullOnceTheTargetIsGone) {
     Journal j;  // outlives the engine, which logs into it as it goes
     Engine engine;

@@ -32,6 +32,15 @@ TEST(Transform, WorldFollowsParentsAndCacheRefreshes) {
     ExpectNear(c.GetTransform().Position(), {4, 7, 0});
     ExpectNear(c.GetTransform().LossyScale(), {2, 2, 2});
     ExpectNear(c.GetTransform().InverseTransformPoint(c.GetTransform().Position()), {0, 0, 0});
+
+    // The cached rotation and scale follow a parent turned or scaled after they were read.
+    a.GetTransform().SetRotation(EulerDegrees({0, 180, 0}));
+    ExpectNear(c.GetTransform().Forward(), {0, 0, -1});
+    b.GetTransform().SetLocalScale({1, 3, 1});
+    ExpectNear(c.GetTransform().LossyScale(), {2, 6, 2});
+    b.GetTransform().SetParent(nullptr);
+    ExpectNear(c.GetTransform().Forward(), {0, 0, -1});
+    ExpectNear(c.GetTransform().LossyScale(), {2, 6, 2});
 }
 
 TEST(Transform, ReparentingKeepsWorldPoseOrLocalValues) {

@@ -19,6 +19,7 @@ constexpr float kFrame = 1.f / 60.f;
 class Emitter : public ::testing::Test {
 protected:
     ParticleSystem& Make(const std::function<void(ParticleSystem&)>& setup) {
+        engine.SetDrawn(true);  // particles move only in frames that are drawn
         auto& o = engine.GetScene().CreateObject("Emitter");
         o.SetActive(false);
         ps = &o.AddComponent<ParticleSystem>();
@@ -41,6 +42,16 @@ TEST_F(Emitter, BurstEmitsItsCountWhenSwitchedOn) {
     EXPECT_EQ(ps->Particles().size(), 12u);
     Frames(25);  // past 0.5 s of the cycle
     EXPECT_EQ(ps->Particles().size(), 17u);
+}
+
+TEST_F(Emitter, RestsWhileNothingIsDrawn) {
+    Make([](ParticleSystem& p) { p.bursts = {{0.5f, 5}}; });
+    engine.SetDrawn(false);
+    Frames(40);
+    EXPECT_TRUE(ps->Particles().empty());
+    engine.SetDrawn(true);
+    Frames(40);  // the cycle starts where it stood
+    EXPECT_EQ(ps->Particles().size(), 5u);
 }
 
 TEST_F(Emitter, ParticlesAgeAndDie) {

@@ -8,6 +8,7 @@
 #include "game/MatchRunner.h"
 #include "platform/assets/Resources.h"
 #include "platform/core/DebugLog.h"
+#include "platform/core/Engine.h"
 #include "support/TempDir.h"
 
 namespace hr {
@@ -126,6 +127,25 @@ TEST(WholeMatchRepeat, SameSeedSameMatch) {
         o.seed = 99;
         o.dataDir = dir.Path();
         line = FormatMatch(1, PlayMatch(o), true);
+    }
+    platform::debuglog::SetEcho(true);
+    EXPECT_EQ(lines[0], lines[1]);
+}
+
+// What only shows (the crowd's motion, culling, particles) runs in drawn frames and rests in
+// headless ones; the match a seed gives must not notice.
+TEST(WholeMatchRepeat, SameMatchWhetherDrawnOrNot) {
+    RegisterGameTypes();
+    platform::Assets::SetRoot(HR_SOURCE_ASSETS);
+    platform::debuglog::SetEcho(false);
+    std::string lines[2];
+    for (int drawn = 0; drawn < 2; ++drawn) {
+        test::TempDir dir;
+        MatchOptions o;
+        o.seed = 5;
+        o.dataDir = dir.Path();
+        if (drawn) o.everyFrame = [] { platform::Engine::Current()->SetDrawn(true); };
+        lines[drawn] = FormatMatch(1, PlayMatch(o), true);
     }
     platform::debuglog::SetEcho(true);
     EXPECT_EQ(lines[0], lines[1]);

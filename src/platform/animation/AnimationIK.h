@@ -11,10 +11,11 @@ namespace hr::platform {
 // The bone's +z is its facing.
 class LookAtIK : public Component {
 public:
-    Ref<Transform> target;  // nothing happens without one
-    float weight = 1.f;     // 0..1 of the turn toward the target
-    std::string bonePath;   // relative to this object
-    float maxAngle = 70.f;  // degrees the bone turns away from its animated facing at most
+    Ref<Transform> target;   // nothing happens without one
+    float weight = 1.f;      // 0..1 of the turn toward the target
+    std::string bonePath;    // relative to this object
+    float maxAngle = 70.f;   // degrees the bone turns away from its animated facing at most
+    bool onlyShows = false;  // a look only: rests while nothing is drawn
 
     void Apply();
 

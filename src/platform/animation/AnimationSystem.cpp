@@ -16,11 +16,16 @@ void Each(std::vector<T*>& list, F step) {
 }
 }  // namespace
 
-void AnimationSystem::AnimationUpdate(Engine&, float dt) {
+void AnimationSystem::AnimationUpdate(Engine& engine, float dt) {
     updating_ = true;
-    Each(animators_, [dt](Animator& a) { a.Step(dt); });
+    const bool drawn = engine.Drawn();
+    Each(animators_, [dt, drawn](Animator& a) {
+        if (drawn || !a.onlyShows) a.Step(dt);
+    });
     Each(inertias_, [dt](IKInertia& c) { c.Apply(dt); });
-    Each(lookAts_, [](LookAtIK& c) { c.Apply(); });
+    Each(lookAts_, [drawn](LookAtIK& c) {
+        if (drawn || !c.onlyShows) c.Apply();
+    });
     updating_ = false;
     Compact();
 }

@@ -68,7 +68,10 @@ std::unique_ptr<StateRelay> StateRelays::Make(std::string_view name) {
 }
 
 Animator::Animator(const Animator& other)
-    : Component(other), controller(other.controller), speed(other.speed) {}
+    : Component(other),
+      controller(other.controller),
+      speed(other.speed),
+      onlyShows(other.onlyShows) {}
 
 void Animator::SetController(const Controller* c) {
     if (c == controller && c == active_) return;

@@ -47,6 +47,8 @@ public:
     // 0 freezes the animator: no time passes, no event fires, no transition starts or ends.
     float speed = 1.f;
     static constexpr float kMaxSpeed = 100.f;  // refused beyond on load, for speeds and states
+    // A look only (a fan in the crowd): it rests while nothing is drawn.
+    bool onlyShows = false;
 
     Animator() = default;
     // A copy starts over: same controller and speed, default parameters, default state.

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -56,6 +57,8 @@ public:
     void SetEnabled(bool enabled);
     bool IsActiveAndEnabled() const { return active_; }
     bool IsDestroyed() const { return destroyed_; }
+    // The component's class overrides OnTriggerEnter, OnTriggerStay or OnTriggerLeave.
+    bool HearsTriggers() const { return (hooks_ & kHearsTriggers) != 0; }
 
     template <class T>
     T* Get() const;
@@ -89,9 +92,27 @@ public:
     void RegisterMessage(std::string name, std::function<void(int)> fn);
     bool HandleMessage(std::string_view name, int value);
 
+    // Bits of the hooks a class overrides (one per Hook, then kHearsTriggers), known from its
+    // type alone, so the scene never calls an empty hook.
+    static constexpr uint8_t kHearsTriggers = 1u << 3;
+    template <class T>
+    static constexpr uint8_t HooksOf() {
+        using Plain = void (Component::*)();
+        using OnCollider = void (Component::*)(Collider&);
+        uint8_t m = 0;
+        if constexpr (!std::is_same_v<decltype(&T::OnPhysicsStep), Plain>) m |= 1u << 0;
+        if constexpr (!std::is_same_v<decltype(&T::OnFrame), Plain>) m |= 1u << 1;
+        if constexpr (!std::is_same_v<decltype(&T::OnAfterFrame), Plain>) m |= 1u << 2;
+        if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), OnCollider> ||
+                      !std::is_same_v<decltype(&T::OnTriggerStay), OnCollider> ||
+                      !std::is_same_v<decltype(&T::OnTriggerLeave), OnCollider>)
+            m |= kHearsTriggers;
+        return m;
+    }
+
 protected:
     // Copies what a template gives; never the engine's bookkeeping.
-    Component(const Component& other) : enabled_(other.enabled_) {}
+    Component(const Component& other) : hooks_(other.hooks_), enabled_(other.enabled_) {}
 
     // Event subscriptions made in OnActivate; undone by themselves on deactivation.
     SubscriptionList subscriptions;
@@ -113,6 +134,7 @@ private:
     std::vector<std::pair<std::string, std::function<void()>>> calls_;
     std::vector<std::pair<std::string, std::function<void(int)>>> messages_;
     uint64_t order_ = 0;  // creation order: the order hooks run in
+    uint8_t hooks_ = 0;   // HooksOf its class
     bool enabled_ = true;
     bool created_ = false;  // OnCreate ran
     bool active_ = false;   // between OnActivate and OnDeactivate

@@ -99,15 +99,15 @@ void Engine::Tick(float realDelta) {
         time_.fixedAccumulator_ -= step;
         time_.inPhysicsStep_ = true;
         ++time_.physicsSteps_;
-        scene_.CallHook(&Component::OnPhysicsStep);
+        scene_.CallHook(Hook::PhysicsStep);
         EachSystem([&](EngineSystem& s) { s.PhysicsStep(*this, Time::kFixedDeltaTime); });
         time_.inPhysicsStep_ = false;
     }
-    scene_.CallHook(&Component::OnFrame);
+    scene_.CallHook(Hook::Frame);
     routines_.Step();
     calls_.Run();
     EachSystem([&](EngineSystem& s) { s.AnimationUpdate(*this, time_.DeltaTime()); });
-    scene_.CallHook(&Component::OnAfterFrame);
+    scene_.CallHook(Hook::AfterFrame);
     EachSystem([&](EngineSystem& s) { s.Render(*this); });
     scene_.FlushDestroyed();
     if (pendingScene_) {

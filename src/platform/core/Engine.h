@@ -126,6 +126,11 @@ public:
     // At the end of this frame: destroy every object that is not persistent, then build.
     void ChangeScene(std::string name, std::function<void(Scene&)> build);
 
+    // True while a renderer draws the frames. What only shows (crowd motion, culling, particles)
+    // rests while nothing is drawn; the match plays the same either way.
+    bool Drawn() const { return drawn_; }
+    void SetDrawn(bool drawn) { drawn_ = drawn; }
+
     void RequestQuit() { quit_ = true; }
     bool QuitRequested() const { return quit_; }
 
@@ -146,6 +151,7 @@ private:
     std::optional<std::pair<std::string, std::function<void(Scene&)>>> pendingScene_;
     Engine* previous_ = nullptr;
     bool quit_ = false;
+    bool drawn_ = false;
 };
 
 }  // namespace hr::platform

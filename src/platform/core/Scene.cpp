@@ -81,6 +81,7 @@ void Scene::AbortBuild() {
                   [&](const std::unique_ptr<SceneObject>& p) { return gone.count(p.get()) != 0; });
     auto isDead = [&](Component* c) { return dead_.count(c) != 0; };
     std::erase_if(components_, isDead);
+    for (auto& list : hookLists_) std::erase_if(list, isDead);
     std::erase_if(startQueue_, isDead);
     dead_.clear();
 }
@@ -173,7 +174,10 @@ void Scene::Lifecycle(SceneObject& o) {
 
 void Scene::Register(Component& c) {
     c.order_ = nextOrder_++;
+    if (c.HearsTriggers()) ++hearersAdded_;
     components_.push_back(&c);
+    for (int h = 0; h < 3; ++h)
+        if (c.hooks_ & (1u << h)) hookLists_[h].push_back(&c);
 }
 
 void Scene::CreateAndActivate(Component& c) {
@@ -214,10 +218,15 @@ void Scene::RunFirstFrames() {
     }
 }
 
-void Scene::CallHook(void (Component::*hook)()) {
-    for (size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->active_ && c->started_ && !c->destroyed_) (c->*hook)();
+void Scene::CallHook(Hook hook) {
+    static constexpr void (Component::*kHooks[])() = {
+        &Component::OnPhysicsStep, &Component::OnFrame, &Component::OnAfterFrame};
+    void (Component::*fn)() = kHooks[static_cast<int>(hook)];
+    const std::vector<Component*>& list = hookLists_[static_cast<int>(hook)];
+    // Components made during the pass wait for the next one.
+    for (size_t i = 0, n = list.size(); i < n; ++i) {
+        Component* c = list[i];
+        if (c && c->active_ && c->started_ && !c->destroyed_) (c->*fn)();
     }
 }
 
@@ -339,6 +348,7 @@ void Scene::FlushDestroyed() {
     if (!dead_.empty()) {
         auto isDead = [&](Component* c) { return dead_.count(c) != 0; };
         std::erase_if(components_, isDead);
+        for (auto& list : hookLists_) std::erase_if(list, isDead);
         std::erase_if(startQueue_, isDead);
         dead_.clear();
     }

@@ -13,6 +13,9 @@ namespace hr::platform {
 
 class Engine;
 
+// The per-frame hooks the scene calls on every component that has them.
+enum class Hook { PhysicsStep, Frame, AfterFrame };
+
 // Original-to-copy map of one Instantiate; anything outside the copied tree maps to itself.
 class CloneMap {
 public:
@@ -93,10 +96,14 @@ public:
     SceneObject* FindObject(std::string_view name, bool includeInactive = false) const;
     std::vector<SceneObject*> Roots() const;
     size_t ObjectCount() const { return objects_.size(); }
+    // Counts components that hear triggers as they join the scene, so the physics world notices
+    // an object that starts to listen.
+    uint64_t TriggerHearersAdded() const { return hearersAdded_; }
 
     // Engine side.
     void RunFirstFrames();
-    void CallHook(void (Component::*hook)());
+    // In creation order, on the components whose class has the hook.
+    void CallHook(Hook hook);
     void FlushDestroyed();
     void Change(std::string name);  // destroys what is not persistent, then takes the new name
     void DestroyAll();
@@ -121,13 +128,15 @@ private:
     Engine& engine_;
     std::string name_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
-    std::vector<Component*> components_;   // creation order
-    std::unordered_set<Component*> dead_;  // freed, still to leave the lists
+    std::vector<Component*> components_;    // creation order
+    std::vector<Component*> hookLists_[3];  // per Hook: those of components_ that have it
+    std::unordered_set<Component*> dead_;   // freed, still to leave the lists
     std::vector<Component*> startQueue_;
     std::vector<std::vector<SceneObject*>> builds_;
     std::vector<SceneObject*> destroyObjects_;
     std::vector<Component*> destroyComponents_;
     uint64_t nextOrder_ = 1;
+    uint64_t hearersAdded_ = 0;
 };
 
 }  // namespace hr::platform

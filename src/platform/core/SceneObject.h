@@ -43,6 +43,7 @@ public:
     T& AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *c;
+        c->hooks_ = Component::HooksOf<T>();
         if constexpr (std::is_copy_constructible_v<T>)
             c->cloneFn_ = [](const Component& src) -> std::unique_ptr<Component> {
                 return std::make_unique<T>(static_cast<const T&>(src));

@@ -60,12 +60,15 @@ void Transform::MarkDirty() {
 }
 
 void Transform::SetLocalPosition(Vec3 p) {
+    if (p == localPosition_) return;
     localPosition_ = p;
     dirty_ = false;
     MarkDirty();
 }
 void Transform::SetLocalRotation(Quat q) {
-    localRotation_ = glm::normalize(q);
+    Quat n = glm::normalize(q);
+    if (n == localRotation_) return;  // an animation holding a pose moves nothing below it
+    localRotation_ = n;
     dirty_ = false;
     MarkDirty();
 }
@@ -75,30 +78,23 @@ void Transform::SetLocalScale(Vec3 s) {
     MarkDirty();
 }
 void Transform::SetLocalPositionAndRotation(Vec3 p, Quat q) {
-    localPosition_ = p;
+    SetLocalPosition(p);
     SetLocalRotation(q);
 }
 
-const Mat4& Transform::LocalToWorld() const {
-    if (dirty_) {
-        Mat4 local = glm::translate(Mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
-                     glm::scale(Mat4(1.f), localScale_);
-        world_ = parent_ ? parent_->LocalToWorld() * local : local;
-        dirty_ = false;
+void Transform::Update() const {
+    Mat4 local = glm::translate(Mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
+                 glm::scale(Mat4(1.f), localScale_);
+    if (parent_) {
+        world_ = parent_->LocalToWorld() * local;
+        worldRotation_ = glm::normalize(parent_->Rotation() * localRotation_);
+        worldScale_ = parent_->LossyScale() * localScale_;
+    } else {
+        world_ = local;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
     }
-    return world_;
-}
-
-Vec3 Transform::Position() const {
-    return Vec3(LocalToWorld()[3]);
-}
-
-Quat Transform::Rotation() const {
-    return parent_ ? glm::normalize(parent_->Rotation() * localRotation_) : localRotation_;
-}
-
-Vec3 Transform::LossyScale() const {
-    return parent_ ? parent_->LossyScale() * localScale_ : localScale_;
+    dirty_ = false;
 }
 
 void Transform::SetPosition(Vec3 p) {

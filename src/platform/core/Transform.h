@@ -9,8 +9,8 @@ namespace hr::platform {
 
 class SceneObject;
 
-// Position, rotation and scale of a scene object relative to its parent. The world matrix is
-// cached and recomputed only after this node or one of its parents moved.
+// Position, rotation and scale of a scene object relative to its parent. The world matrix,
+// rotation and scale are cached and recomputed only after this node or one of its parents moved.
 class Transform {
 public:
     explicit Transform(SceneObject& owner) : owner_(owner) {}
@@ -28,9 +28,15 @@ public:
     void SetLocalScale(Vec3 s);
     void SetLocalPositionAndRotation(Vec3 p, Quat q);
 
-    Vec3 Position() const;
-    Quat Rotation() const;
-    Vec3 LossyScale() const;
+    Vec3 Position() const { return Vec3(LocalToWorld()[3]); }
+    Quat Rotation() const {
+        if (dirty_) Update();
+        return worldRotation_;
+    }
+    Vec3 LossyScale() const {
+        if (dirty_) Update();
+        return worldScale_;
+    }
     void SetPosition(Vec3 p);
     void SetRotation(Quat q);
     void SetPositionAndRotation(Vec3 p, Quat q);
@@ -41,7 +47,10 @@ public:
     void LookAt(Vec3 worldTarget, Vec3 worldUp = kUp);
     void Translate(Vec3 worldDelta) { SetPosition(Position() + worldDelta); }
 
-    const Mat4& LocalToWorld() const;
+    const Mat4& LocalToWorld() const {
+        if (dirty_) Update();
+        return world_;
+    }
     Mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
     Vec3 TransformPoint(Vec3 local) const { return Vec3(LocalToWorld() * Vec4(local, 1.f)); }
     Vec3 InverseTransformPoint(Vec3 world) const { return Vec3(WorldToLocal() * Vec4(world, 1.f)); }
@@ -72,7 +81,11 @@ private:
     Vec3 localPosition_{0.f};
     Quat localRotation_ = IdentityQuat();
     Vec3 localScale_{1.f};
+    void Update() const;
+
     mutable Mat4 world_{1.f};
+    mutable Quat worldRotation_ = IdentityQuat();
+    mutable Vec3 worldScale_{1.f};
     mutable bool dirty_ = true;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -44,7 +45,7 @@ void ParticleSystem::OnDeactivate() {
 }
 
 void ParticleSystem::OnAfterFrame() {
-    Simulate(GetTime().DeltaTime());
+    if (GetEngine().Drawn()) Simulate(GetTime().DeltaTime());
 }
 
 void ParticleSystem::Play() {

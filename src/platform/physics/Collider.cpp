@@ -23,6 +23,12 @@ Collider::Applied Collider::Current() const {
     return {center, Dims(), GetTransform().LossyScale(), isTrigger, friction, bounciness};
 }
 
+bool Collider::Edited() const {
+    return center != applied_.center || isTrigger != applied_.trigger ||
+           friction != applied_.friction || bounciness != applied_.bounciness ||
+           Dims() != applied_.dims || GetTransform().LossyScale() != applied_.scale;
+}
+
 Vec3 Collider::WorldCenter() const {
     return GetTransform().TransformPoint(center);
 }

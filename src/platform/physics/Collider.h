@@ -49,6 +49,8 @@ public:
         bool operator==(const Applied&) const = default;
     };
     Applied Current() const;
+    // Current() != what was applied, without building it: the world asks every step.
+    bool Edited() const;
 
 protected:
     friend class PhysicsWorld;

@@ -53,16 +53,28 @@ struct PhysicsObject {
     Collider* collider = nullptr;  // the one reported to others
     Ref<Collider> colliderRef;
     std::vector<Collider*> colliders;  // a body's solid colliders
+    uint64_t serial = 0;               // creation order: pairs and their reports are ordered by it
     int group = 0;
     int mask = 0;
     bool trigger = false;
+    bool hears = false;    // a component of its object hears triggers
+    Vec3 offset{0.f};      // of a lone collider's bare shape from its object, in the object's axes
     bool follows = false;  // moved from its transform each step
+    bool pushed = false;   // a collider on its own: lastPos/lastRot hold the pose Bullet has
     Vec3 lastPos{0.f};
     Quat lastRot = IdentityQuat();
     Vec3 prePos{0.f};
     Quat preRot = IdentityQuat();
 
     btRigidBody* Rigid() const { return body ? static_cast<btRigidBody*>(object.get()) : nullptr; }
+};
+
+// A pair with a trigger in it that Bullet's broad phase found this step, and the gap between
+// their shapes.
+struct TriggerOverlap {
+    PhysicsObject* a;
+    PhysicsObject* b;
+    float distance;
 };
 
 }  // namespace hr::platform

@@ -7,15 +7,57 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsObject.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/physics/ShapeDistance.h"
 
 namespace hr::platform {
 
+namespace {
+
+PhysicsObject* Owner(const btBroadphaseProxy* p) {
+    return static_cast<PhysicsObject*>(
+        static_cast<const btCollisionObject*>(p->m_clientObject)->getUserPointer());
+}
+
+// A pair with a trigger is worth finding only when one of the two objects hears triggers: a
+// collider nobody listens to (a ray blocker) meets rays and nothing else.
+struct HearingFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+            return false;
+        const PhysicsObject* a = Owner(p0);
+        const PhysicsObject* b = Owner(p1);
+        return !a || !b || !(a->trigger || b->trigger) || a->hears || b->hears;
+    }
+};
+
+struct Dispatcher : btCollisionDispatcher {
+    using btCollisionDispatcher::btCollisionDispatcher;
+    std::vector<TriggerOverlap> overlaps;  // this step's
+};
+
+// Trigger pairs get the gap between their shapes instead of a contact manifold.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+    PhysicsObject* a = Owner(pair.m_pProxy0);
+    PhysicsObject* b = Owner(pair.m_pProxy1);
+    if (a && b && (a->trigger || b->trigger)) {
+        if (a->collider && b->collider)
+            static_cast<Dispatcher&>(d).overlaps.push_back(
+                {a, b, ShapeDistance(*a->object, *b->object)});
+        return;
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, d, info);
+}
+
+}  // namespace
+
 struct BulletParts {
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    Dispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    HearingFilter filter;
 };
 
 namespace {
@@ -63,17 +105,29 @@ btTransform PoseOf(SceneObject& o) {
     return btTransform(ToBt(t.Rotation()), ToBt(t.Position()));
 }
 
+// Where a lone collider's bare shape sits: its object's pose moved by the collider's centre.
+btTransform PoseOf(const PhysicsObject& po) {
+    btTransform pose = PoseOf(*po.sceneObject);
+    if (po.offset != Vec3(0.f)) pose.setOrigin(pose(ToBt(po.offset)));
+    return pose;
+}
+
 // The shape Bullet sees for these colliders: the bare shape when one collider sits at the
-// object's origin (Bullet has fast pair tests for those), a compound otherwise.
+// object's origin, or anywhere when offset can take its centre (Bullet has fast pair tests for
+// bare shapes); a compound otherwise.
 btCollisionShape* BuildShape(const std::vector<const Collider*>& colliders,
                              std::unique_ptr<btCompoundShape>& compound,
-                             std::vector<std::unique_ptr<btCollisionShape>>& shapes) {
+                             std::vector<std::unique_ptr<btCollisionShape>>& shapes,
+                             Vec3* offset = nullptr) {
     compound.reset();
     shapes.clear();
+    if (offset) *offset = Vec3(0.f);
     if (colliders.empty()) return nullptr;
-    if (colliders.size() == 1 && colliders[0]->center == Vec3(0.f)) {
+    if (colliders.size() == 1 && (offset || colliders[0]->center == Vec3(0.f))) {
         const Collider& c = *colliders[0];
-        shapes.push_back(MakeShape(c, c.Object().GetTransform().LossyScale()));
+        Vec3 scale = c.Object().GetTransform().LossyScale();
+        if (offset) *offset = c.center * scale;
+        shapes.push_back(MakeShape(c, scale));
         return shapes.back().get();
     }
     compound = std::make_unique<btCompoundShape>();
@@ -93,6 +147,10 @@ btCollisionShape* BuildShape(const std::vector<const Collider*>& colliders,
 PhysicsWorld::PhysicsWorld(Engine& engine)
     : engine_(engine), bullet_(std::make_unique<BulletParts>()) {
     bullet_->world.setGravity(ToBt(gravity_));
+    // Static colliders sleep, so Bullet refreshes their bounds only when we move them.
+    bullet_->world.setForceUpdateAllAabbs(false);
+    bullet_->broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&bullet_->filter);
+    bullet_->dispatcher.setNearCallback(&NearCallback);
     gCalculateCombinedRestitutionCallback = &CombineRestitution;
     gCalculateCombinedFrictionCallback = &CombineFriction;
 }
@@ -117,10 +175,13 @@ void PhysicsWorld::AddStandalone(Collider& c) {
     po->collider = &c;
     po->colliderRef = &c;
     po->trigger = c.isTrigger;
-    btCollisionShape* shape = BuildShape({&c}, po->compound, po->shapes);
+    po->serial = nextSerial_++;
+    po->hears = std::any_of(c.Object().Components().begin(), c.Object().Components().end(),
+                            [](auto& k) { return k->HearsTriggers(); });
+    btCollisionShape* shape = BuildShape({&c}, po->compound, po->shapes, &po->offset);
     po->object = std::make_unique<btCollisionObject>();
     po->object->setCollisionShape(shape);
-    po->object->setWorldTransform(PoseOf(c.Object()));
+    po->object->setWorldTransform(PoseOf(*po));
     po->object->setFriction(c.friction);
     po->object->setRestitution(c.bounciness);
     po->object->setUserPointer(po.get());
@@ -129,7 +190,7 @@ void PhysicsWorld::AddStandalone(Collider& c) {
         po->follows ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     po->object->setCollisionFlags(flags);
-    po->object->setActivationState(DISABLE_DEACTIVATION);
+    po->object->setActivationState(po->follows ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     po->group = po->follows ? kGroupFollow : kGroupStatic;
     po->mask =
         po->follows ? (kGroupStatic | kGroupBody | kGroupFollow) : (kGroupBody | kGroupFollow);
@@ -149,7 +210,7 @@ void PhysicsWorld::RemoveObject(PhysicsObject* o) {
 }
 
 void PhysicsWorld::ForgetPairs(const PhysicsObject* o) {
-    std::erase_if(touching_, [&](auto& kv) { return kv.first.a == o || kv.first.b == o; });
+    std::erase_if(touching_, [&](const Pair& p) { return p.key.a == o || p.key.b == o; });
 }
 
 void PhysicsWorld::AddCollider(Collider& c) {
@@ -192,6 +253,7 @@ void PhysicsWorld::AddBody(RigidBody& b) {
     auto po = std::make_unique<PhysicsObject>();
     po->sceneObject = &b.Object();
     po->body = &b;
+    po->serial = nextSerial_++;
     b.obj_ = po.get();
     objects_.push_back(std::move(po));
     RebuildBody(b);
@@ -262,6 +324,8 @@ void PhysicsWorld::RebuildBody(RigidBody& b) {
     }
     ApplyBodyFields(b);
     btRigidBody* body = po->Rigid();
+    po->hears = std::any_of(b.Object().Components().begin(), b.Object().Components().end(),
+                            [](auto& k) { return k->HearsTriggers(); });
     bullet_->world.addRigidBody(body, po->group, po->mask);
     if (!b.isKinematic) {
         body->setLinearVelocity(ToBt(velocity) * body->getLinearFactor());
@@ -307,10 +371,26 @@ void PhysicsWorld::ApplyBodyFields(RigidBody& b) {
     }
 }
 
+void PhysicsWorld::RefreshHearing() {
+    uint64_t added = engine_.GetScene().TriggerHearersAdded();
+    if (added == hearersSeen_) return;
+    hearersSeen_ = added;
+    for (auto& po : objects_) {
+        if (po->hears || !po->object) continue;
+        auto& comps = po->sceneObject->Components();
+        if (!std::any_of(comps.begin(), comps.end(), [](auto& k) { return k->HearsTriggers(); }))
+            continue;
+        // Its pairs with triggers were filtered out: find them again.
+        po->hears = true;
+        bullet_->world.refreshBroadphaseProxy(po->object.get());
+    }
+}
+
 void PhysicsWorld::PickUpEdits() {
+    RefreshHearing();
     std::vector<Collider*> edited;
     for (Collider* c : colliders_)
-        if (c->Current() != c->applied_) edited.push_back(c);
+        if (c->Edited()) edited.push_back(c);
     for (Collider* c : edited) {
         RemoveCollider(*c);
         AddCollider(*c);
@@ -326,23 +406,29 @@ void PhysicsWorld::PickUpEdits() {
 }
 
 void PhysicsWorld::SyncToBullet() {
+    // A collider on its own is pushed only when it moved.
     for (auto& op : objects_) {
         PhysicsObject& o = *op;
-        btTransform pose = PoseOf(*o.sceneObject);
         Transform& t = o.sceneObject->GetTransform();
         if (o.body) {
             btRigidBody* rb = o.Rigid();
             if (o.body->isKinematic) {
-                o.motion->target = pose;
+                o.motion->target = PoseOf(*o.sceneObject);
             } else if (t.Position() != o.lastPos || t.Rotation() != o.lastRot) {
+                btTransform pose = PoseOf(*o.sceneObject);
                 rb->setWorldTransform(pose);
                 rb->setInterpolationWorldTransform(pose);
             }
             o.prePos = FromBt(rb->getWorldTransform().getOrigin());
             o.preRot = FromBt(rb->getWorldTransform().getRotation());
-        } else {
+        } else if (!o.pushed || t.Position() != o.lastPos || t.Rotation() != o.lastRot) {
+            btTransform pose = PoseOf(o);
             o.object->setWorldTransform(pose);
             o.object->setInterpolationWorldTransform(pose);
+            o.lastPos = t.Position();
+            o.lastRot = t.Rotation();
+            o.pushed = true;
+            if (!o.follows) bullet_->world.updateSingleAabb(o.object.get());
         }
     }
 }
@@ -374,69 +460,96 @@ void PhysicsWorld::SyncFromBullet() {
 void PhysicsWorld::PhysicsStep(Engine&, float dt) {
     PickUpEdits();
     SyncToBullet();
+    bullet_->dispatcher.overlaps.clear();
     bullet_->world.stepSimulation(dt, 1, dt);
     SyncFromBullet();
     Report();
 }
 
+struct PhysicsWorld::Pending {
+    enum Kind { Enter, Stay, Leave, Contact } kind;
+    Ref<Collider> self, other;
+    std::vector<ContactPoint> points;  // as seen by self
+    Vec3 relativeVelocity{0.f};
+};
+
+namespace {
+template <class P, class K>
+P* FindPair(std::vector<P>& sorted, const K& key) {
+    auto it = std::lower_bound(sorted.begin(), sorted.end(), key,
+                               [](const P& p, const K& k) { return p.key < k; });
+    return it != sorted.end() && it->key == key ? &*it : nullptr;
+}
+}  // namespace
+
+PhysicsWorld::PairKey PhysicsWorld::KeyOf(const PhysicsObject* a, const PhysicsObject* b) {
+    if (b->serial < a->serial) std::swap(a, b);
+    return {a->serial, b->serial, a, b};
+}
+
+void PhysicsWorld::Touch(PhysicsObject* a, PhysicsObject* b, float closest,
+                         const btPersistentManifold* m) {
+    PairKey key = KeyOf(a, b);
+    const Pair* before = FindPair(touching_, key);
+    // Hysteresis keeps a resting contact from flickering in and out.
+    if (closest > (before ? 0.02f : 0.001f)) return;
+    bool trigger = a->trigger || b->trigger;
+    auto at = std::lower_bound(now_.begin(), now_.end(), Pair{key, {}});
+    if (at != now_.end() && at->key == key) return;
+    now_.insert(at, Pair{key, {trigger}});
+    if (trigger) {
+        // Only an object that hears triggers is told; the others would do nothing with it.
+        auto kind = before && before->state.trigger ? Pending::Stay : Pending::Enter;
+        if (a->hears) events_.push_back({kind, a->colliderRef, b->colliderRef, {}, {}});
+        if (b->hears) events_.push_back({kind, b->colliderRef, a->colliderRef, {}, {}});
+    } else if (m && (!before || before->state.trigger)) {
+        std::vector<ContactPoint> pa, pb;
+        for (int k = 0; k < m->getNumContacts(); ++k) {
+            const btManifoldPoint& p = m->getContactPoint(k);
+            Vec3 point = (FromBt(p.getPositionWorldOnA()) + FromBt(p.getPositionWorldOnB())) * 0.5f;
+            Vec3 normal = FromBt(p.m_normalWorldOnB);  // from b toward a
+            pa.push_back({point, normal, p.getDistance()});
+            pb.push_back({point, -normal, p.getDistance()});
+        }
+        Vec3 va = a->body && a->Rigid() ? FromBt(a->Rigid()->getLinearVelocity()) : Vec3(0.f);
+        Vec3 vb = b->body && b->Rigid() ? FromBt(b->Rigid()->getLinearVelocity()) : Vec3(0.f);
+        events_.push_back({Pending::Contact, a->colliderRef, b->colliderRef, pa, vb - va});
+        events_.push_back({Pending::Contact, b->colliderRef, a->colliderRef, pb, va - vb});
+    }
+}
+
 void PhysicsWorld::Report() {
-    struct Pending {
-        enum Kind { Enter, Stay, Leave, Contact } kind;
-        Ref<Collider> self, other;
-        std::vector<ContactPoint> points;  // as seen by self
-        Vec3 relativeVelocity{0.f};
-    };
-    std::vector<Pending> events;
-    std::map<PairKey, PairState> now;
+    events_.clear();
+    now_.clear();
     btDispatcher& d = bullet_->dispatcher;
     for (int i = 0, n = d.getNumManifolds(); i < n; ++i) {
         btPersistentManifold* m = d.getManifoldByIndexInternal(i);
         auto* a = static_cast<PhysicsObject*>(m->getBody0()->getUserPointer());
         auto* b = static_cast<PhysicsObject*>(m->getBody1()->getUserPointer());
         if (!a || !b || !a->collider || !b->collider || m->getNumContacts() == 0) continue;
-        bool flip = b < a;
-        PairKey key{flip ? b : a, flip ? a : b};
         float closest = 1e9f;
         for (int k = 0; k < m->getNumContacts(); ++k)
             closest = std::min(closest, static_cast<float>(m->getContactPoint(k).getDistance()));
-        bool was = touching_.count(key) != 0;
-        // Hysteresis keeps a resting contact from flickering in and out.
-        if (closest > (was ? 0.02f : 0.001f)) continue;
-        bool trigger = a->trigger || b->trigger;
-        if (now.count(key)) continue;
-        now[key] = {trigger};
-        if (trigger) {
-            auto kind = was && touching_[key].trigger ? Pending::Stay : Pending::Enter;
-            events.push_back({kind, a->colliderRef, b->colliderRef, {}, {}});
-            events.push_back({kind, b->colliderRef, a->colliderRef, {}, {}});
-        } else if (!was || touching_[key].trigger) {
-            std::vector<ContactPoint> pa, pb;
-            for (int k = 0; k < m->getNumContacts(); ++k) {
-                const btManifoldPoint& p = m->getContactPoint(k);
-                Vec3 at =
-                    (FromBt(p.getPositionWorldOnA()) + FromBt(p.getPositionWorldOnB())) * 0.5f;
-                Vec3 normal = FromBt(p.m_normalWorldOnB);  // from b toward a
-                pa.push_back({at, normal, p.getDistance()});
-                pb.push_back({at, -normal, p.getDistance()});
-            }
-            Vec3 va = a->body && a->Rigid() ? FromBt(a->Rigid()->getLinearVelocity()) : Vec3(0.f);
-            Vec3 vb = b->body && b->Rigid() ? FromBt(b->Rigid()->getLinearVelocity()) : Vec3(0.f);
-            events.push_back({Pending::Contact, a->colliderRef, b->colliderRef, pa, vb - va});
-            events.push_back({Pending::Contact, b->colliderRef, a->colliderRef, pb, va - vb});
-        }
+        Touch(a, b, closest, m);
     }
-    for (auto& [key, state] : touching_) {
-        if (now.count(key) || !state.trigger) continue;
-        events.push_back({Pending::Leave, key.a->colliderRef, key.b->colliderRef, {}, {}});
-        events.push_back({Pending::Leave, key.b->colliderRef, key.a->colliderRef, {}, {}});
+    for (const TriggerOverlap& o : bullet_->dispatcher.overlaps)
+        Touch(o.a, o.b, o.distance, nullptr);
+    for (const Pair& p : touching_) {
+        if (!p.state.trigger || FindPair(now_, p.key)) continue;
+        if (p.key.a->hears)
+            events_.push_back({Pending::Leave, p.key.a->colliderRef, p.key.b->colliderRef, {}, {}});
+        if (p.key.b->hears)
+            events_.push_back({Pending::Leave, p.key.b->colliderRef, p.key.a->colliderRef, {}, {}});
     }
-    touching_ = std::move(now);
+    touching_.swap(now_);
 
+    std::vector<Pending>& events = events_;
     for (auto& e : events) {
         Collider* self = e.self.Get();
         Collider* other = e.other.Get();
         if (!self || !other || self->IsDestroyed() || other->IsDestroyed()) continue;
-        std::vector<Component*> receivers;
+        std::vector<Component*>& receivers = receivers_;
+        receivers.clear();
         for (auto& c : self->Object().Components()) receivers.push_back(c.get());
         Contact contact;
         if (e.kind == Pending::Contact) {

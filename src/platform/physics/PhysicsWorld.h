@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -9,6 +8,7 @@
 #include "platform/physics/Contact.h"
 
 class btCollisionObject;
+class btPersistentManifold;
 
 namespace hr::platform {
 
@@ -45,7 +45,9 @@ public:
     PhysicsObject* BodyObject(const RigidBody& b) const;
 
 private:
+    // The earlier-made object first, so reports come in the same order whatever the addresses.
     struct PairKey {
+        uint64_t first, second;
         const PhysicsObject* a;
         const PhysicsObject* b;
         auto operator<=>(const PairKey&) const = default;
@@ -53,6 +55,12 @@ private:
     struct PairState {
         bool trigger;
     };
+    struct Pair {
+        PairKey key;
+        PairState state;
+        bool operator<(const Pair& o) const { return key < o.key; }
+    };
+    struct Pending;
 
     void AddStandalone(Collider& c);
     void RemoveObject(PhysicsObject* o);
@@ -62,13 +70,22 @@ private:
     void SyncFromBullet();
     void Report();
     void ForgetPairs(const PhysicsObject* o);
+    void RefreshHearing();
+    static PairKey KeyOf(const PhysicsObject* a, const PhysicsObject* b);
+    void Touch(PhysicsObject* a, PhysicsObject* b, float closest, const btPersistentManifold* m);
 
     Engine& engine_;
     std::unique_ptr<BulletParts> bullet_;
     std::vector<std::unique_ptr<PhysicsObject>> objects_;
     std::vector<Collider*> colliders_;  // registered, to notice edited fields
-    std::map<PairKey, PairState> touching_;
+    // The pairs touching after the last step, sorted by key; the next step's list and its
+    // events are built in storage kept from step to step.
+    std::vector<Pair> touching_, now_;
+    std::vector<Pending> events_;
+    std::vector<Component*> receivers_;
     Vec3 gravity_{0.f, -9.81f, 0.f};
+    uint64_t nextSerial_ = 1;
+    uint64_t hearersSeen_ = 0;
 };
 
 }  // namespace hr::platform

@@ -1,13 +1,54 @@
 #include "platform/render/Camera.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 
 namespace hr::platform {
 
+namespace {
+
+// The active cameras in scene order (object creation, then the object's component order), so
+// the main camera is the one a walk over the scene would find first.
+class CameraList : public EngineSystem {
+public:
+    explicit CameraList(Engine&) {}
+    std::vector<Camera*> cameras;
+};
+
+size_t IndexOnObject(const Camera& c) {
+    const auto& comps = c.Object().Components();
+    for (size_t i = 0; i < comps.size(); ++i)
+        if (comps[i].get() == &c) return i;
+    return comps.size();
+}
+
+bool SceneOrder(const Camera* a, const Camera* b) {
+    if (a->Object().Id() != b->Object().Id()) return a->Object().Id() < b->Object().Id();
+    return IndexOnObject(*a) < IndexOnObject(*b);
+}
+
+}  // namespace
+
+void Camera::OnActivate() {
+    auto& list = GetEngine().Service<CameraList>().cameras;
+    list.insert(std::upper_bound(list.begin(), list.end(), this, SceneOrder), this);
+}
+
+void Camera::OnDeactivate() {
+    if (auto* l = GetEngine().FindService<CameraList>()) std::erase(l->cameras, this);
+}
+
 Camera* Camera::Main(const Scene& scene) {
+    auto* list = scene.GetEngine().FindService<CameraList>();
+    if (!list) return nullptr;
     Camera* first = nullptr;
-    for (Camera* c : scene.FindAll<Camera>()) {
-        if (!c->IsActiveAndEnabled()) continue;
+    for (Camera* c : list->cameras) {
+        if (&c->GetScene() != &scene || c->IsDestroyed() || c->Object().IsDestroyed() ||
+            !c->IsActiveAndEnabled())
+            continue;
         if (c->isMain) return c;
         // A camera filming into a texture is never the screen's by default.
         if (!first && !c->targetTexture) first = c;
@@ -15,17 +56,31 @@ Camera* Camera::Main(const Scene& scene) {
     return first;
 }
 
-Mat4 Camera::View() const {
-    // Our cameras look down +z with +x to the right; glm's view space looks down -z with +x to
-    // the right, so only z is mirrored.
+const Mat4& Camera::View() const {
     const Transform& t = GetTransform();
-    Mat4 world = glm::translate(Mat4(1.f), t.Position()) * glm::mat4_cast(t.Rotation());
-    Mat4 flip = glm::scale(Mat4(1.f), Vec3(1.f, 1.f, -1.f));
-    return flip * glm::inverse(world);
+    Vec3 p = t.Position();
+    Quat q = t.Rotation();
+    if (!viewSet_ || p != viewPosition_ || q != viewRotation_) {
+        // Our cameras look down +z with +x to the right; glm's view space looks down -z with +x
+        // to the right, so only z is mirrored.
+        Mat4 world = glm::translate(Mat4(1.f), p) * glm::mat4_cast(q);
+        Mat4 flip = glm::scale(Mat4(1.f), Vec3(1.f, 1.f, -1.f));
+        view_ = flip * glm::inverse(world);
+        viewPosition_ = p;
+        viewRotation_ = q;
+        viewSet_ = true;
+    }
+    return view_;
 }
 
-Mat4 Camera::Projection() const {
-    return glm::perspective(glm::radians(fieldOfView), aspect, nearClip, farClip);
+const Mat4& Camera::Projection() const {
+    Lens now{fieldOfView, aspect, nearClip, farClip};
+    if (!lensSet_ || !(now == lens_)) {
+        projection_ = glm::perspective(glm::radians(fieldOfView), aspect, nearClip, farClip);
+        lens_ = now;
+        lensSet_ = true;
+    }
+    return projection_;
 }
 
 Vec3 Camera::WorldToViewportPoint(Vec3 world) const {

@@ -22,16 +22,32 @@ public:
     std::shared_ptr<RenderTexture> targetTexture;
 
     // The active camera marked main, else the first active camera that draws to the screen; null
-    // when there is none.
+    // when there is none. Reads the engine's list of active cameras, not the scene.
     static Camera* Main(const Scene& scene);
 
-    Mat4 View() const;
-    Mat4 Projection() const;
+    // Kept until the camera moves or its lens fields change.
+    const Mat4& View() const;
+    const Mat4& Projection() const;
     // (0, 0) bottom-left to (1, 1) top-right of the view; z is the distance in front.
     Vec3 WorldToViewportPoint(Vec3 world) const;
     // In pixels, origin bottom-left; z as above.
     Vec3 WorldToScreenPoint(Vec3 world) const;
     Vec3 ScreenToViewportPoint(Vec3 screen) const;
+
+    void OnActivate() override;
+    void OnDeactivate() override;
+
+private:
+    struct Lens {
+        float fieldOfView, aspect, nearClip, farClip;
+        bool operator==(const Lens&) const = default;
+    };
+    mutable Vec3 viewPosition_{0.f};
+    mutable Quat viewRotation_ = IdentityQuat();
+    mutable Mat4 view_{1.f};
+    mutable Lens lens_{0.f, 0.f, 0.f, 0.f};
+    mutable Mat4 projection_{1.f};
+    mutable bool viewSet_ = false, lensSet_ = false;
 };
 
 }  // namespace hr::platform

@@ -40,10 +40,12 @@ std::unique_ptr<RenderSystem> RenderSystem::Create(Engine& engine, std::string* 
     if (!rs->ui_) return nullptr;
     engine.Service<UiSystem>();  // before the frame loop can need it
     engine.AddSystem(rs.get());
+    engine.SetDrawn(true);
     return rs;
 }
 
 RenderSystem::~RenderSystem() {
+    engine_.SetDrawn(false);
     engine_.RemoveSystem(this);
     for (Texture& t : textures_) t.Free();
     ReleaseTarget();
@@ -75,13 +77,14 @@ bool RenderSystem::TargetOffscreen(int width, int height, int samples, std::stri
     GLint maxSamples = 1;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     samples = std::min(samples, static_cast<int>(maxSamples));
-    auto make = [&](GLuint& fbo, GLuint& color, GLuint& depth, int n) {
+    auto make = [&](GLuint& fbo, GLuint& color, GLuint& depth, int n, bool withDepth) {
         glGenFramebuffers(1, &fbo);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         glGenRenderbuffers(1, &color);
         glBindRenderbuffer(GL_RENDERBUFFER, color);
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, GL_RGBA8, width_, height_);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+        if (!withDepth) return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         glGenRenderbuffers(1, &depth);
         glBindRenderbuffer(GL_RENDERBUFFER, depth);
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, GL_DEPTH24_STENCIL8, width_, height_);
@@ -89,8 +92,9 @@ bool RenderSystem::TargetOffscreen(int width, int height, int samples, std::stri
                                   depth);
         return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     };
-    bool ok = make(resolveFbo_, colorRb_, depthRb_, 0);
-    if (ok && samples > 1) ok = make(msaaFbo_, msaaColorRb_, msaaDepthRb_, samples);
+    // Multisampled frames are drawn elsewhere and only resolved into colour here.
+    bool ok = make(resolveFbo_, colorRb_, depthRb_, 0, samples <= 1);
+    if (ok && samples > 1) ok = make(msaaFbo_, msaaColorRb_, msaaDepthRb_, samples, true);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!ok) {
         if (error) *error = "the off-screen framebuffer is incomplete";
@@ -180,6 +184,7 @@ void RenderSystem::DrawStick(Engine& engine) {
 }
 
 void RenderSystem::Render(Engine& engine) {
+    engine.SetDrawn(enabled);
     if (!enabled) return;
     auto start = std::chrono::steady_clock::now();
     renderer_->ResetStats();

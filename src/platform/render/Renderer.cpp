@@ -393,6 +393,7 @@ struct Renderer::Impl {
                                     static_cast<GLsizei>(j - i));
             ++stats.drawCalls;
             stats.instances += static_cast<int>(j - i);
+            stats.triangles += static_cast<long>(mesh.indexCount / 3) * static_cast<long>(j - i);
             i = j;
         }
     }
@@ -556,6 +557,7 @@ void Renderer::DrawScene(const Scene& scene, Camera& camera, unsigned framebuffe
         glBindVertexArray(m.emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++stats.drawCalls;
+        stats.triangles += 1;
         glEnable(GL_DEPTH_TEST);
         glEnable(GL_CULL_FACE);
         glDepthMask(GL_TRUE);
@@ -620,6 +622,7 @@ void Renderer::DrawScene(const Scene& scene, Camera& camera, unsigned framebuffe
             glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(count));
             ++stats.drawCalls;
             stats.billboards += static_cast<int>(count);
+            stats.triangles += 2 * static_cast<long>(count);
             glDepthMask(GL_TRUE);
             glEnable(GL_CULL_FACE);
         }

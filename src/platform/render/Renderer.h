@@ -17,6 +17,7 @@ struct RenderStats {
     int instances = 0;  // meshes drawn, shadow pass included
     int culled = 0;     // meshes outside the view
     int billboards = 0;
+    long triangles = 0;      // sent to the GPU, every pass
     double prepareMs = 0.0;  // our own CPU work before the GL calls: gather, cull, sort, pack
 
     void Add(const RenderStats& o) {
@@ -24,6 +25,7 @@ struct RenderStats {
         instances += o.instances;
         culled += o.culled;
         billboards += o.billboards;
+        triangles += o.triangles;
         prepareMs += o.prepareMs;
     }
 };

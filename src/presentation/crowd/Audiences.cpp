@@ -32,6 +32,8 @@ void Audiences::OnCreate() {
         platform::SceneObject& model = places[i]->Child(0).Object();
         animators[i] = model.Get<platform::Animator>();
         fullBodyIKs[i] = model.Get<platform::LookAtIK>();
+        if (animators[i]) animators[i]->onlyShows = true;
+        if (fullBodyIKs[i]) fullBodyIKs[i]->onlyShows = true;
         if (AudienceCH* ch = model.Get<AudienceCH>()) {
             audiences[i] = ch;
             sittings[i] = ch->sitting;
@@ -69,7 +71,9 @@ void Audiences::Setup() {
 
 void Audiences::OnFrame() {
     platform::Camera* camera = cameraMain.Get();
-    if (!camera || !audiencesHolder || !audiencesHolder->IsActiveInHierarchy()) return;
+    if (!GetEngine().Drawn() || !camera || !audiencesHolder ||
+        !audiencesHolder->IsActiveInHierarchy())
+        return;
     const std::vector<platform::Transform*>& places = audiencesHolder->GetTransform().Children();
     for (size_t i = 0; i < places.size(); ++i) {
         platform::SceneObject& place = places[i]->Object();

@@ -1,5 +1,6 @@
 #include "presentation/crowd/SeatsCulling.h"
 
+#include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "presentation/crowd/ViewMargin.h"
 
@@ -11,7 +12,7 @@ void SeatsCulling::Setup() {
 
 void SeatsCulling::OnFrame() {
     platform::Camera* camera = cameraMain.Get();
-    if (!camera) return;
+    if (!camera || !GetEngine().Drawn()) return;
     for (platform::Transform* row : GetTransform().Children()) {
         bool inView = NearView(*camera, row->Position());
         if (row->Object().ActiveSelf() != inView) row->Object().SetActive(inView);

@@ -171,6 +171,21 @@ TEST_F(CrowdScene, PlacesNearTheViewEdgeShowAndTheRestHide) {
     EXPECT_TRUE(a.audiencesHolder->ActiveSelf());
 }
 
+TEST_F(CrowdScene, WithNothingDrawnTheCrowdNeitherMovesNorIsCulled) {
+    WithOpponent();
+    Settings().SetInt(Config::PP_Audience, 1);
+    Audiences& a = BuildCrowd({{AtViewport(0.5f, 0.5f), false}, {AtViewport(3.f, 0.5f), false}});
+    a.Setup();
+    engine.SetDrawn(false);
+    Seconds(1.f);
+    EXPECT_TRUE(Place(1).ActiveSelf()) << "culled with nothing drawn";
+    EXPECT_EQ(AnimatorOf(0).NormalizedTime(), 0.f);
+    engine.SetDrawn(true);
+    Seconds(1.f);
+    EXPECT_FALSE(Place(1).ActiveSelf());
+    EXPECT_GT(AnimatorOf(0).NormalizedTime(), 0.f);
+}
+
 TEST(CrowdAssets, ABadSeatFlagNamesTheField) {
     RegisterGameTypes();
     try {

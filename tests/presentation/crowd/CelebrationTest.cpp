@@ -236,6 +236,7 @@ TEST_F(CrowdInTheMatch, CrowdWatchesCheersAndStaysOffThePracticeCourt) {
     o.seed = 11;
     o.seeded = true;
     platform::Engine engine(o);
+    engine.SetDrawn(true);  // the crowd moves and is culled only in drawn frames
     engine.Settings()->SetInt(Config::PP_Audience, 1);
     platform::Scenes::Load(engine, "Level");
     Run(engine, 1.f);

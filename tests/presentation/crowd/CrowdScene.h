@@ -40,6 +40,7 @@ protected:
         camera = &camObject.AddComponent<platform::Camera>();
         camera->isMain = true;
         camObject.GetTransform().SetPosition({0.f, 4.f, -9.f});
+        engine.SetDrawn(true);  // the crowd moves and is culled only in drawn frames
         assembly::CreateBalls(s);
     }
     ~CrowdScene() override { ResetMatch(); }

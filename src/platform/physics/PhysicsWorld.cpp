@@ -466,13 +466,6 @@ void PhysicsWorld::PhysicsStep(Engine&, float dt) {
     Report();
 }
 
-struct PhysicsWorld::Pending {
-    enum Kind { Enter, Stay, Leave, Contact } kind;
-    Ref<Collider> self, other;
-    std::vector<ContactPoint> points;  // as seen by self
-    Vec3 relativeVelocity{0.f};
-};
-
 namespace {
 template <class P, class K>
 P* FindPair(std::vector<P>& sorted, const K& key) {

@@ -60,7 +60,14 @@ private:
         PairState state;
         bool operator<(const Pair& o) const { return key < o.key; }
     };
-    struct Pending;
+    // An event of the step, reported once the step is over; complete here because the world
+    // keeps a vector of them (clang's library wants the element type whole).
+    struct Pending {
+        enum Kind { Enter, Stay, Leave, Contact } kind;
+        Ref<Collider> self, other;
+        std::vector<ContactPoint> points;  // as seen by self
+        Vec3 relativeVelocity{0.f};
+    };
 
     void AddStandalone(Collider& c);
     void RemoveObject(PhysicsObject* o);

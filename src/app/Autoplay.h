@@ -7,4 +7,7 @@ namespace hr::app {
 // one line per match and a summary. Returns the exit code.
 int RunAutoplay(const AppOptions& opts);
 
+// Plays one playoffs run the same way, printing the bracket as drawn and after each match.
+int RunPlayoffs(const AppOptions& opts);
+
 }  // namespace hr::app

@@ -50,9 +50,15 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out) {
     cli.add_option("--screenshot", screenshot, "Render off screen, write this PNG and exit");
     std::string size;
     cli.add_option("--size", size, "Window or screenshot size, WxH (default 540x960)");
-    cli.add_flag("--autoplay", out.autoplay, "The computer steers the player side too");
-    cli.add_option("--matches", out.matches, "With --autoplay: whole matches to play")
-        ->check(CLI::PositiveNumber);
+    auto* autoplay =
+        cli.add_flag("--autoplay", out.autoplay, "The computer steers the player side too");
+    auto* matches =
+        cli.add_option("--matches", out.matches, "With --autoplay: whole matches to play")
+            ->check(CLI::PositiveNumber);
+    cli.add_flag("--playoffs", out.playoffs,
+                 "With --autoplay: play one playoffs run, printing the bracket after each round")
+        ->needs(autoplay)
+        ->excludes(matches);
     cli.add_option("--skill", out.skill, "With --autoplay: the autopilot's skill, 0 to 100")
         ->check(CLI::Range(0, 100));
     cli.add_flag("--json", out.json, "With --autoplay: print JSON lines");

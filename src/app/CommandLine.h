@@ -19,7 +19,8 @@ struct AppOptions {
     int width = 540, height = 960;     // of the window or the screenshot
     bool autoplay = false;             // the computer steers the player side too
     int matches = 1;
-    int skill = 50;  // of the autopilot, 0..100
+    bool playoffs = false;  // with autoplay: one playoffs run instead of single matches
+    int skill = 50;         // of the autopilot, 0..100
     bool json = false;
 };
 

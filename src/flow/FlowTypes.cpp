@@ -3,7 +3,10 @@
 #include "flow/DontDestroyOnLoadController.h"
 #include "flow/GamePlayManager.h"
 #include "flow/MissionObj.h"
+#include "flow/PlayOffsController.h"
 #include "flow/PlayTimeController.h"
+#include "flow/PlayoffChallenger.h"
+#include "flow/PlayoffsScriptable.h"
 #include "flow/PracticeChallengerController.h"
 #include "flow/PracticeManager.h"
 #include "flow/PracticeMissionController.h"
@@ -106,10 +109,49 @@ void RegisterMissionTypes() {
         });
 }
 
+void RegisterPlayoffsTypes() {
+    platform::RegisterStruct<PlayoffsTable>(FieldList<PlayoffsTable>()
+                                                .Add("characterInd", &PlayoffsTable::characterInd)
+                                                .Add("score", &PlayoffsTable::score));
+    DataAssets::Register<PlayoffsScriptable>(
+        "PlayoffsScriptable",
+        FieldList<PlayoffsScriptable>()
+            .Add("playoffsTables", &PlayoffsScriptable::playoffsTables)
+            .Add("ind", &PlayoffsScriptable::ind),
+        [](const PlayoffsScriptable& b, DecodeContext& c) {
+            // A shipped bracket is a blank one; a run draws its own.
+            if (!b.playoffsTables.empty() && b.playoffsTables.size() != PlayoffsScriptable::kSlots)
+                FailAt(c, "playoffsTables",
+                       fmt::format("expected none or {} slots, got {}", PlayoffsScriptable::kSlots,
+                                   b.playoffsTables.size()));
+            if (b.ind < 0 || b.ind > 2)
+                FailAt(c, "ind", fmt::format("expected 0 to 2, got {}", b.ind));
+        });
+    platform::RegisterStruct<PlayOffsTeam>(
+        FieldList<PlayOffsTeam>()
+            .Add("uIAvatarController", &PlayOffsTeam::uIAvatarController)
+            .Add("frame", &PlayOffsTeam::frame)
+            .Add("score", &PlayOffsTeam::score));
+    auto& reg = ComponentRegistry::Global();
+    using O = PlayOffsController;
+    reg.Register<O>("PlayOffsController", FieldList<O>()
+                                              .Add("playoffsScriptable", &O::playoffsScriptable)
+                                              .Add("playOffsTeams", &O::playOffsTeams)
+                                              .Add("colors", &O::colors)
+                                              .Add("matchBtn", &O::matchBtn)
+                                              .Add("winText", &O::winText)
+                                              .Add("loseText", &O::loseText)
+                                              .Add("gotoPracticeText", &O::gotoPracticeText));
+    reg.Register<PlayoffChallenger>(
+        "PlayoffChallenger",
+        FieldList<PlayoffChallenger>().Add("playoffsBtn", &PlayoffChallenger::playoffsBtn));
+}
+
 }  // namespace
 
 void RegisterFlowTypes() {
     RegisterMissionTypes();
+    RegisterPlayoffsTypes();
     auto& reg = ComponentRegistry::Global();
     using M = PracticeMissionController;
     reg.Register<M>("PracticeMissionController",

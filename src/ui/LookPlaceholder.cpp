@@ -12,7 +12,12 @@ void LookPlaceholder::RemapReferences(const platform::CloneMap& map) {
 }
 
 void LookPlaceholder::OnActivate() {
-    shown_ = player ? GlobalVariables::playerCharacterInd : GlobalVariables::npcCharacterInd;
+    if (!given)
+        ShowLook(player ? GlobalVariables::playerCharacterInd : GlobalVariables::npcCharacterInd);
+}
+
+void LookPlaceholder::ShowLook(int look) {
+    shown_ = look;
     auto i = static_cast<size_t>(shown_);
     if (body && shown_ >= 0 && i < lookColors.size()) body->color = lookColors[i];
     if (nameText && shown_ >= 0 && i < lookNames.size()) nameText->text = lookNames[i];

@@ -16,7 +16,8 @@ namespace hr {
 // taken whenever it is shown.
 class LookPlaceholder : public platform::Component {
 public:
-    bool player = false;                      // whose look: the player's or the opponent's
+    bool player = false;  // whose look: the player's or the opponent's
+    bool given = false;   // the look comes from ShowLook, not from either side (from the template)
     std::vector<platform::Color> lookColors;  // per look, from the template
     std::vector<std::string> lookNames;       // per look, from the template
     platform::Image* body = nullptr;          // from the template
@@ -24,6 +25,7 @@ public:
 
     void RemapReferences(const platform::CloneMap& map) override;
     void OnActivate() override;
+    void ShowLook(int look);
     int ShownLook() const { return shown_; }
 
 private:

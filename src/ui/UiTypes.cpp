@@ -50,6 +50,7 @@ void RegisterUiTypes() {
                         .Add("pts5StatsLine", &G::pts5StatsLine)
                         .Add("slamDunkStatsLine", &G::slamDunkStatsLine)
                         .Add("stealStatsLine", &G::stealStatsLine)
+                        .Add("playOffsController", &G::playOffsController)
                         .Add("playOffsUIElements", &G::playOffsUIElements)
                         .Add("multiplayerMenuUIElements", &G::multiplayerMenuUIElements)
                         .Add("userNamePlayerTexts", &G::userNamePlayerTexts)
@@ -74,6 +75,7 @@ void RegisterUiTypes() {
     using L = LookPlaceholder;
     reg.Register<L>("LookPlaceholder", FieldList<L>()
                                            .Add("player", &L::player)
+                                           .Add("given", &L::given)
                                            .Add("lookColors", &L::lookColors)
                                            .Add("lookNames", &L::lookNames)
                                            .Add("body", &L::body)

@@ -154,10 +154,90 @@ def challenger():
     ], children=[avatar, bubble])
 
 
+# Empty slot, filled slot, the player's slot.
+PLAYOFF_FRAMES = ["#3a3f5c", "#e8ecff", GOLD]
+# Slot centres on the table: the two semi-finals, the finalists, the champion.
+PLAYOFF_SLOTS = [(-390, 420), (-140, 420), (140, 420), (390, 420), (-265, 0), (265, 0),
+                 (0, -420)]
+
+
+def playoff_slot(i):
+    root = "Playoffs/Table/Slot%d" % i
+    avatar = obj("Avatar", active=False, components=[
+        rect((0, 20), (220, 260)),
+        {"type": "LookPlaceholder", "given": True,
+         "lookColors": [look[4] for look in LOOKS],
+         "lookNames": [look[0].upper() for look in LOOKS], "body": root + "/Avatar/Body",
+         "nameText": root + "/Avatar/Name"},
+    ], children=[
+        obj("Body", components=[rect((0, -10), (140, 140)), image(RIVAL, 70)]),
+        obj("Head", components=[rect((0, 90), (76, 76)), image("#f1c27d", 38)]),
+        label("Name", "", 28, (0, -100), (220, 40), WHITE),
+    ])
+    children = [obj("Inner", components=[rect((0, 0), (220, 320)), image(INK, 26)]), avatar]
+    if i < 6:  # the champion has no score of its own
+        children.append(label("Score", "", 52, (0, -135), (200, 60), WHITE))
+    return obj("Slot%d" % i, components=[rect(PLAYOFF_SLOTS[i], (240, 340)),
+                                         image(PLAYOFF_FRAMES[0], 34)], children=children)
+
+
+def playoffs():
+    """The bracket: semi-finals across the top, the final under them, the champion below."""
+    def bar(name, position, size):
+        return obj(name, components=[rect(position, size), image("#c7d0ff66", 4)])
+
+    table = obj("Table", active=False, components=[stretch()], children=[
+        label("Title", "PLAYOFFS", 84, (0, 820), (800, 120), GOLD),
+        label("Semis", "SEMI-FINALS", 40, (0, 640), (600, 60), "#c7d0ff"),
+        bar("PairA", (-265, 232), (258, 8)), bar("DownA", (-265, 201), (8, 70)),
+        bar("PairB", (265, 232), (258, 8)), bar("DownB", (265, 201), (8, 70)),
+        label("Final", "FINAL", 48, (0, 0), (240, 70), "#c7d0ff"),
+        label("Champion", "CHAMPION", 40, (0, -215), (400, 60), GOLD),
+    ] + [playoff_slot(i) for i in range(7)] + [
+        label("Win", "YOU ARE THE CHAMPION!", 64, (0, -680), (1000, 100), GOLD, active=False),
+        label("Lose", "KNOCKED OUT", 72, (0, -680), (1000, 100), "#ff9e9b", active=False),
+    ])
+    buttons = obj("Buttons", active=False, components=[rect((0, -840), (1000, 140))], children=[
+        button("NextMatch", "NEXT MATCH", "PlayoffMatchBtn", (-250, 0), (460, 120)),
+        obj("Practice", components=[rect((250, 0), (460, 120)), image(TEAL, 40),
+                                    {"type": "Button", "onClick": "LoadPractice"}],
+            children=[label("Caption", "Leave the playoffs", 40, box=(460, 120))]),
+    ])
+    backdrop = obj("Backdrop", active=False, components=[stretch(), image("#0b0d1fe6")])
+    controller = {
+        "type": "PlayOffsController",
+        "playoffsScriptable": "playoffs/PlayoffsScriptable",
+        "playOffsTeams": [{"uIAvatarController": "Playoffs/Table/Slot%d/Avatar" % i,
+                           "frame": "Playoffs/Table/Slot%d" % i,
+                           "score": "Playoffs/Table/Slot%d/Score" % i if i < 6 else None}
+                          for i in range(7)],
+        "colors": PLAYOFF_FRAMES,
+        "matchBtn": "Playoffs/Buttons/NextMatch",
+        "winText": "Playoffs/Table/Win",
+        "loseText": "Playoffs/Table/Lose",
+        "gotoPracticeText": "Playoffs/Buttons/Practice/Caption",
+    }
+    return obj("Playoffs", components=[stretch(), controller],
+               children=[backdrop, table, buttons])
+
+
+def playoffs_invite():
+    """Under the match button; its object is shown with the practice group, the button by luck."""
+    return obj("PlayoffsInvite", active=False, components=[
+        stretch(), {"type": "PlayoffChallenger", "playoffsBtn": "Practice/PlayoffsInvite/Button"},
+    ], children=[
+        obj("Button", active=False,
+            components=[rect((-36, -330), (380, 120), (1, 1), pivot=(1, 1)), image(GOLD, 40),
+                        {"type": "Button", "onClick": "CratePlayoffBtn"}],
+            children=[label("Caption", "PLAYOFFS!", 48, box=(380, 120), color=INK)]),
+    ])
+
+
 def practice():
     return obj("Practice", components=[stretch()], children=[
         missions(),
         challenger(),
+        playoffs_invite(),
         obj("Banner", active=False, components=[rect((0, -40), (520, 110), (0.5, 1),
                                                      pivot=(0.5, 1)), image(PANEL, 30)],
             children=[label("Title", "PRACTICE", 56, box=(520, 110))]),
@@ -314,7 +394,7 @@ def game_ui():
         "practiceMissionController": "Practice/Missions",
         # The missions and the challenger go with the group: the menus hide them, which stops them.
         "practiceUIElements": ["Practice/Missions", "Practice/Banner", "Practice/MatchButton",
-                               "Practice/Challenger"],
+                               "Practice/Challenger", "Practice/PlayoffsInvite"],
         "practiceLetsMatchUIElements": ["LetsMatch/Panel"],
         "buttonExit": "Practice/Exit",
         "characterSelectHeader": "LetsMatch/Panel/Header",
@@ -327,6 +407,8 @@ def game_ui():
         "winDrawLoseTexts": ["EndGame/Result/Win", "EndGame/Result/Lose", "EndGame/Result/Draw"],
         "userNamePlayerTexts": ["HUD/PlayerScore/Name"],
         "userNameOppTexts": ["HUD/OppScore/Name"],
+        "playOffsController": "Playoffs",
+        "playOffsUIElements": ["Playoffs/Backdrop", "Playoffs/Table", "Playoffs/Buttons"],
         "playerStatsPowerUpControllers": ["EndGame/Stats/PlayerPowerUp%d" % i for i in range(6)],
         "npcStatsPowerUpControllers": ["EndGame/Stats/NpcPowerUp%d" % i for i in range(6)],
     }
@@ -335,7 +417,7 @@ def game_ui():
         controller[key] = "EndGame/Stats/%sLine" % r
     return obj("GameUI", components=[stretch(), controller],
                children=[hud(), offscreen_indicators(), practice(), lets_match(), end_game(),
-                         points(), sound_toggle(),
+                         playoffs(), points(), sound_toggle(),
                          crowd_toggle()])
 
 

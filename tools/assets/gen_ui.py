@@ -8,7 +8,7 @@ import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from gen_templates import LOOKS, clean, dump, obj, write_assets  # noqa: E402
+from gen_templates import clean, dump, obj, write_assets  # noqa: E402
 
 WHITE = "#ffffff"
 INK = "#1b1f3b"
@@ -130,19 +130,21 @@ def missions():
     }], children=[bubble])
 
 
+def avatar(name, position, size, anchor=(0.5, 0.5), pivot=None, player=False, active=False,
+           auto=True):
+    """A live picture of a character: UIAvatarController films its own model into the raw
+    image. The backdrop is the round plate the character stands in front of."""
+    a = {"type": "UIAvatarController", "player": player}
+    if not auto:
+        a["dontSetAuto"] = True
+    return obj(name, active=active, components=[
+        rect(position, size, anchor, pivot=pivot), {"type": "RawImage", "color": WHITE}, a])
+
+
 def challenger():
-    """Beside the court on the left, with a stand-in picture until the live avatars come."""
+    """Beside the court on the left, with its speech bubble over its head."""
     root = "Practice/Challenger"
-    avatar = obj("Avatar", active=False, components=[
-        rect((40, -120), (240, 300), (0, 0.5), pivot=(0, 0.5)),
-        {"type": "LookPlaceholder", "lookColors": [look[4] for look in LOOKS],
-         "lookNames": [look[0].upper() for look in LOOKS], "body": root + "/Avatar/Body",
-         "nameText": root + "/Avatar/Name"},
-    ], children=[
-        obj("Body", components=[rect((0, 30), (200, 220)), image(RIVAL, 100)]),
-        obj("Head", components=[rect((0, 150), (110, 110)), image("#f1c27d", 55)]),
-        label("Name", "", 36, (0, -120), (240, 50), WHITE),
-    ])
+    figure = avatar("Avatar", (20, -110), (300, 380), (0, 0.5), (0, 0.5))
     # Over the avatar's head, so it hides little of the court.
     bubble = speech_bubble("Bubble", 2, (30, 190), (540, 180), (0, 0.5), (0, 0.5), 40)
     return obj("Challenger", active=False, components=[
@@ -151,7 +153,7 @@ def challenger():
          "speechBubble": root + "/Bubble",
          "speechTexts": [root + "/Bubble/Line%d" % i for i in range(2)],
          "challengerTextsObj": "speeches/ChallengerSpeeches"},
-    ], children=[avatar, bubble])
+    ], children=[figure, bubble])
 
 
 def practice():

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace hr::app {
 
@@ -21,6 +22,9 @@ struct AppOptions {
     int matches = 1;
     int skill = 50;  // of the autopilot, 0..100
     bool json = false;
+    // Buttons to press by handler name, in order, towards the end of a screenshot's frames.
+    std::vector<std::string> clicks;
+    bool capture = false;  // the recording buttons on every scene
 };
 
 // Parses the command line. Returns an exit code when the program should stop now (--help or

@@ -6,6 +6,7 @@
 #include "ui/AudienceOnOffBtn.h"
 #include "ui/GameUIController.h"
 #include "ui/PointTextController.h"
+#include "ui/SelectCharacterController.h"
 #include "ui/SoundOnOffBtn.h"
 #include "ui/StatsLineController.h"
 #include "ui/UIAvatarController.h"
@@ -94,6 +95,10 @@ void RegisterUiTypes() {
                         .Add("uICharacterPoseSetup", &U::uICharacterPoseSetup)
                         .Add("animator", &U::animator)
                         .RemapOnly("basketballMeshControllers", &U::basketballMeshControllers));
+    reg.Register<SelectCharacterController>(
+        "SelectCharacterController",
+        FieldList<SelectCharacterController>().Add("uIAvatarController",
+                                                   &SelectCharacterController::uIAvatarController));
     reg.Register<StatsLineController>(
         "StatsLineController", FieldList<StatsLineController>()
                                    .Add("playerValueText", &StatsLineController::playerValueText)

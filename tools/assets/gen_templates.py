@@ -785,7 +785,7 @@ def ui_avatar():
         {"type": "UICharacterController", "uICharacterPoseSetup": poses, "animator": "Model"},
     ], children=[rig(extra)])
     # Looking back at the model from in front, framing it from the shoes to over the head.
-    camera = obj("Camera", (0, 1.05, 4.6), (4, 180, 0), components=[
+    camera = obj("Camera", (0, 1.05, 5.2), (3, 180, 0), components=[
         {"type": "Camera", "fieldOfView": 28, "nearClip": 1, "farClip": 10,
          "cullingMask": 1 << LAYER_AVATAR}])
     return on_layer(obj("UIAvatar", children=[model, camera]), LAYER_AVATAR)

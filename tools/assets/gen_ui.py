@@ -174,20 +174,42 @@ def practice():
     ])
 
 
+def arrow_button(name, handler, x, icon):
+    return obj(name, components=[rect((x, 0), (150, 150)), image(ORANGE, 75),
+                                 {"type": "Button", "onClick": handler}],
+               children=[obj("Icon", components=[rect((0, 0), (96, 96)),
+                                                 image(WHITE, 0, icon)])])
+
+
+def character_select():
+    """The player's avatar between two arrows: each step changes the practice character too."""
+    root = "LetsMatch/Panel/CharacterSelect"
+    return obj("CharacterSelect", components=[
+        rect((0, 200), (860, 420)),
+        {"type": "SelectCharacterController", "uIAvatarController": root + "/Avatar"},
+    ], children=[
+        obj("Plate", components=[rect((0, -10), (340, 400)), image("#ffffff1f", 60)]),
+        avatar("Avatar", (0, 0), (320, 400), player=True, active=None),
+        arrow_button("Previous", "SelectCharacterPrevious", -320, "arrowLeft"),
+        arrow_button("Next", "SelectCharacterNext", 320, "arrowRight"),
+    ])
+
+
 def lets_match():
     return obj("LetsMatch", components=[stretch()], children=[
-        obj("Panel", active=False, components=[rect((0, 80), (860, 760)), image(PANEL, 48)],
+        obj("Panel", active=False, components=[rect((0, 40), (860, 1240)), image(PANEL, 48)],
             children=[
-                label("Header", "READY FOR A MATCH?", 64, (0, 270), (820, 110)),
+                label("Header", "CHOOSE YOUR PLAYER", 60, (0, 530), (820, 100)),
+                character_select(),
                 obj("UserName", active=False, components=[
-                    rect((0, 150), (640, 100)), image("#ffffff", 24),
+                    rect((0, -70), (640, 100)), image("#ffffff", 24),
                     {"type": "InputField", "characterLimit": 16, "placeholder": "Your name"}]),
-                obj("SingleMatch", components=[rect((0, -80), (860, 400))], children=[
+                obj("SingleMatch", components=[rect((0, -320), (860, 400))], children=[
                     button("LetsMatch", "LET'S MATCH!", "LetsMatchBtn", (0, 70), (560, 150)),
                     button("KeepPracticing", "KEEP PRACTISING", "KeepPracticingBtnClicked",
                            (0, -110), (560, 130), TEAL),
                 ]),
-                obj("OnlineMatch", active=False, components=[rect((0, -80), (860, 400))],
+                obj("OnlineMatch", active=False, components=[rect((0, -320), (860, 400))],
                     children=[label("Soon", "Online matches are not open yet", 40,
                                     box=(800, 80))]),
             ]),

@@ -62,6 +62,11 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out) {
     cli.add_option("--skill", out.skill, "With --autoplay: the autopilot's skill, 0 to 100")
         ->check(CLI::Range(0, 100));
     cli.add_flag("--json", out.json, "With --autoplay: print JSON lines");
+    cli.add_option("--click", out.clicks,
+                   "With --screenshot: press the button with this handler (repeatable), one a "
+                   "second, ending a second before the picture");
+    cli.add_flag("--capture", out.capture,
+                 "Capture mode: buttons for the next character, opponent, court and music");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

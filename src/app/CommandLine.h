@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace hr::app {
 
@@ -22,6 +23,9 @@ struct AppOptions {
     bool playoffs = false;  // with autoplay: one playoffs run instead of single matches
     int skill = 50;         // of the autopilot, 0..100
     bool json = false;
+    // Buttons to press by handler name, in order, towards the end of a screenshot's frames.
+    std::vector<std::string> clicks;
+    bool capture = false;  // the recording buttons on every scene
 };
 
 // Parses the command line. Returns an exit code when the program should stop now (--help or

@@ -19,6 +19,7 @@
 #include "platform/assets/Reflect.h"
 #include "platform/ui/Widgets.h"
 #include "ui/GameUIController.h"
+#include "ui/UIAvatarController.h"
 
 namespace hr {
 

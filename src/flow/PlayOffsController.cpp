@@ -3,7 +3,7 @@
 #include "foundation/GlobalVariables.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Widgets.h"
-#include "ui/LookPlaceholder.h"
+#include "ui/UIAvatarController.h"
 
 namespace hr {
 
@@ -34,12 +34,12 @@ void PlayOffsController::SetOtherMatchScore(int t1, int t2, int w) {
 
 void PlayOffsController::ShowLook(PlayOffsTeam& team, int characterInd) {
     if (!team.uIAvatarController) return;
-    if (auto* look = team.uIAvatarController->Get<LookPlaceholder>()) look->ShowLook(characterInd);
-    team.uIAvatarController->SetActive(true);
+    team.uIAvatarController->ShowLook(characterInd);
+    team.uIAvatarController->Object().SetActive(true);
 }
 
 void PlayOffsController::HideLook(PlayOffsTeam& team) {
-    if (team.uIAvatarController) team.uIAvatarController->SetActive(false);
+    if (team.uIAvatarController) team.uIAvatarController->Object().SetActive(false);
 }
 
 void PlayOffsController::FillTable() {

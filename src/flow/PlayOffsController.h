@@ -14,9 +14,11 @@ class Text;
 
 namespace hr {
 
-// One slot of the table. The avatar object shows a look when given one (ShowLook below).
+class UIAvatarController;
+
+// One slot of the table.
 struct PlayOffsTeam {
-    platform::SceneObject* uIAvatarController = nullptr;
+    UIAvatarController* uIAvatarController = nullptr;
     platform::Image* frame = nullptr;
     platform::Text* score = nullptr;  // none on the champion's slot
 };
@@ -41,7 +43,7 @@ public:
     void FillTable() override;
     void SetGroup(int startInd, int endInd, bool fillScore);
 
-    // The slot's picture takes the look; the one call a slot's avatar needs.
+    // The slot's live picture shows the look, or goes (which stops its camera).
     static void ShowLook(PlayOffsTeam& team, int characterInd);
     static void HideLook(PlayOffsTeam& team);
 };

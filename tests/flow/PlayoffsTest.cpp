@@ -12,7 +12,7 @@
 #include "foundation/Sfx.h"
 #include "platform/assets/DataAssets.h"
 #include "platform/core/Random.h"
-#include "ui/LookPlaceholder.h"
+#include "ui/UIAvatarController.h"
 #include "ui/UiScene.h"
 
 namespace hr::test {
@@ -207,7 +207,7 @@ protected:
     const PlayoffsScriptable& Bracket() { return *table->playoffsScriptable; }
     std::string Slot(int i) { return "Playoffs/Table/Slot" + std::to_string(i); }
     bool SlotShown(int i) { return Shown(Slot(i) + "/Avatar"); }
-    int SlotLook(int i) { return At(Slot(i) + "/Avatar").Get<LookPlaceholder>()->ShownLook(); }
+    int SlotLook(int i) { return At(Slot(i) + "/Avatar").Get<UIAvatarController>()->ShownLook(); }
     platform::Color Frame(int i) { return At(Slot(i)).Get<platform::Image>()->color; }
     std::string ScoreText(int i) { return TextAt(Slot(i) + "/Score").text; }
     void EndMatch(int player, int npc) {

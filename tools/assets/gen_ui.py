@@ -8,7 +8,7 @@ import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from gen_templates import LOOKS, clean, dump, obj, write_assets  # noqa: E402
+from gen_templates import clean, dump, obj, write_assets  # noqa: E402
 
 WHITE = "#ffffff"
 INK = "#1b1f3b"
@@ -130,19 +130,21 @@ def missions():
     }], children=[bubble])
 
 
+def avatar(name, position, size, anchor=(0.5, 0.5), pivot=None, player=False, active=False,
+           auto=True):
+    """A live picture of a character: UIAvatarController films its own model into the raw
+    image. The backdrop is the round plate the character stands in front of."""
+    a = {"type": "UIAvatarController", "player": player}
+    if not auto:
+        a["dontSetAuto"] = True
+    return obj(name, active=active, components=[
+        rect(position, size, anchor, pivot=pivot), {"type": "RawImage", "color": WHITE}, a])
+
+
 def challenger():
-    """Beside the court on the left, with a stand-in picture until the live avatars come."""
+    """Beside the court on the left, with its speech bubble over its head."""
     root = "Practice/Challenger"
-    avatar = obj("Avatar", active=False, components=[
-        rect((40, -120), (240, 300), (0, 0.5), pivot=(0, 0.5)),
-        {"type": "LookPlaceholder", "lookColors": [look[4] for look in LOOKS],
-         "lookNames": [look[0].upper() for look in LOOKS], "body": root + "/Avatar/Body",
-         "nameText": root + "/Avatar/Name"},
-    ], children=[
-        obj("Body", components=[rect((0, 30), (200, 220)), image(RIVAL, 100)]),
-        obj("Head", components=[rect((0, 150), (110, 110)), image("#f1c27d", 55)]),
-        label("Name", "", 36, (0, -120), (240, 50), WHITE),
-    ])
+    figure = avatar("Avatar", (20, -110), (300, 380), (0, 0.5), (0, 0.5))
     # Over the avatar's head, so it hides little of the court.
     bubble = speech_bubble("Bubble", 2, (30, 190), (540, 180), (0, 0.5), (0, 0.5), 40)
     return obj("Challenger", active=False, components=[
@@ -151,7 +153,7 @@ def challenger():
          "speechBubble": root + "/Bubble",
          "speechTexts": [root + "/Bubble/Line%d" % i for i in range(2)],
          "challengerTextsObj": "speeches/ChallengerSpeeches"},
-    ], children=[avatar, bubble])
+    ], children=[figure, bubble])
 
 
 # Empty slot, filled slot, the player's slot.
@@ -162,19 +164,9 @@ PLAYOFF_SLOTS = [(-390, 420), (-140, 420), (140, 420), (390, 420), (-265, 0), (2
 
 
 def playoff_slot(i):
-    root = "Playoffs/Table/Slot%d" % i
-    avatar = obj("Avatar", active=False, components=[
-        rect((0, 20), (220, 260)),
-        {"type": "LookPlaceholder", "given": True,
-         "lookColors": [look[4] for look in LOOKS],
-         "lookNames": [look[0].upper() for look in LOOKS], "body": root + "/Avatar/Body",
-         "nameText": root + "/Avatar/Name"},
-    ], children=[
-        obj("Body", components=[rect((0, -10), (140, 140)), image(RIVAL, 70)]),
-        obj("Head", components=[rect((0, 90), (76, 76)), image("#f1c27d", 38)]),
-        label("Name", "", 28, (0, -100), (220, 40), WHITE),
-    ])
-    children = [obj("Inner", components=[rect((0, 0), (220, 320)), image(INK, 26)]), avatar]
+    # The table picks each slot's look itself.
+    figure = avatar("Avatar", (0, 28), (220, 260), auto=False)
+    children = [obj("Inner", components=[rect((0, 0), (220, 320)), image(INK, 26)]), figure]
     if i < 6:  # the champion has no score of its own
         children.append(label("Score", "", 52, (0, -135), (200, 60), WHITE))
     return obj("Slot%d" % i, components=[rect(PLAYOFF_SLOTS[i], (240, 340)),
@@ -252,20 +244,42 @@ def practice():
     ])
 
 
+def arrow_button(name, handler, x, icon):
+    return obj(name, components=[rect((x, 0), (150, 150)), image(ORANGE, 75),
+                                 {"type": "Button", "onClick": handler}],
+               children=[obj("Icon", components=[rect((0, 0), (96, 96)),
+                                                 image(WHITE, 0, icon)])])
+
+
+def character_select():
+    """The player's avatar between two arrows: each step changes the practice character too."""
+    root = "LetsMatch/Panel/CharacterSelect"
+    return obj("CharacterSelect", components=[
+        rect((0, 200), (860, 420)),
+        {"type": "SelectCharacterController", "uIAvatarController": root + "/Avatar"},
+    ], children=[
+        obj("Plate", components=[rect((0, -10), (340, 400)), image("#ffffff1f", 60)]),
+        avatar("Avatar", (0, 0), (320, 400), player=True, active=None),
+        arrow_button("Previous", "SelectCharacterPrevious", -320, "arrowLeft"),
+        arrow_button("Next", "SelectCharacterNext", 320, "arrowRight"),
+    ])
+
+
 def lets_match():
     return obj("LetsMatch", components=[stretch()], children=[
-        obj("Panel", active=False, components=[rect((0, 80), (860, 760)), image(PANEL, 48)],
+        obj("Panel", active=False, components=[rect((0, 40), (860, 1240)), image(PANEL, 48)],
             children=[
-                label("Header", "READY FOR A MATCH?", 64, (0, 270), (820, 110)),
+                label("Header", "CHOOSE YOUR PLAYER", 60, (0, 530), (820, 100)),
+                character_select(),
                 obj("UserName", active=False, components=[
-                    rect((0, 150), (640, 100)), image("#ffffff", 24),
+                    rect((0, -70), (640, 100)), image("#ffffff", 24),
                     {"type": "InputField", "characterLimit": 16, "placeholder": "Your name"}]),
-                obj("SingleMatch", components=[rect((0, -80), (860, 400))], children=[
+                obj("SingleMatch", components=[rect((0, -320), (860, 400))], children=[
                     button("LetsMatch", "LET'S MATCH!", "LetsMatchBtn", (0, 70), (560, 150)),
                     button("KeepPracticing", "KEEP PRACTISING", "KeepPracticingBtnClicked",
                            (0, -110), (560, 130), TEAL),
                 ]),
-                obj("OnlineMatch", active=False, components=[rect((0, -80), (860, 400))],
+                obj("OnlineMatch", active=False, components=[rect((0, -320), (860, 400))],
                     children=[label("Soon", "Online matches are not open yet", 40,
                                     box=(800, 80))]),
             ]),

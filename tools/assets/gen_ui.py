@@ -157,10 +157,10 @@ def challenger():
 
 
 # Empty slot, filled slot, the player's slot.
-PLAYOFF_FRAMES = ["#3a3f5c", "#e8ecff", GOLD]
+PLAYOFF_FRAMES = ["#3a3f5c", "#cfd8ff", GOLD]
 # Slot centres on the table: the two semi-finals, the finalists, the champion.
-PLAYOFF_SLOTS = [(-390, 420), (-140, 420), (140, 420), (390, 420), (-265, 0), (265, 0),
-                 (0, -420)]
+PLAYOFF_SLOTS = [(-390, 300), (-140, 300), (140, 300), (390, 300), (-265, -90), (265, -90),
+                 (0, -500)]
 
 
 def playoff_slot(i):
@@ -168,7 +168,7 @@ def playoff_slot(i):
     figure = avatar("Avatar", (0, 28), (220, 260), auto=False)
     children = [obj("Inner", components=[rect((0, 0), (220, 320)), image(INK, 26)]), figure]
     if i < 6:  # the champion has no score of its own
-        children.append(label("Score", "", 52, (0, -135), (200, 60), WHITE))
+        children.append(label("Score", "", 52, (0, -128), (180, 56), WHITE))
     return obj("Slot%d" % i, components=[rect(PLAYOFF_SLOTS[i], (240, 340)),
                                          image(PLAYOFF_FRAMES[0], 34)], children=children)
 
@@ -180,16 +180,17 @@ def playoffs():
 
     table = obj("Table", active=False, components=[stretch()], children=[
         label("Title", "PLAYOFFS", 84, (0, 820), (800, 120), GOLD),
-        label("Semis", "SEMI-FINALS", 40, (0, 640), (600, 60), "#c7d0ff"),
-        bar("PairA", (-265, 232), (258, 8)), bar("DownA", (-265, 201), (8, 70)),
-        bar("PairB", (265, 232), (258, 8)), bar("DownB", (265, 201), (8, 70)),
-        label("Final", "FINAL", 48, (0, 0), (240, 70), "#c7d0ff"),
-        label("Champion", "CHAMPION", 40, (0, -215), (400, 60), GOLD),
+        # Below the sound and crowd switches at the top left.
+        label("Semis", "SEMI-FINALS", 40, (0, 520), (600, 60), "#c7d0ff"),
+        bar("PairA", (-265, 112), (258, 8)), bar("DownA", (-265, 96), (8, 32)),
+        bar("PairB", (265, 112), (258, 8)), bar("DownB", (265, 96), (8, 32)),
+        label("Final", "FINAL", 48, (0, -90), (240, 70), "#c7d0ff"),
+        label("Champion", "CHAMPION", 40, (0, -295), (400, 60), GOLD),
     ] + [playoff_slot(i) for i in range(7)] + [
-        label("Win", "YOU ARE THE CHAMPION!", 64, (0, -680), (1000, 100), GOLD, active=False),
-        label("Lose", "KNOCKED OUT", 72, (0, -680), (1000, 100), "#ff9e9b", active=False),
+        label("Win", "YOU ARE THE CHAMPION!", 64, (0, -730), (1000, 100), GOLD, active=False),
+        label("Lose", "KNOCKED OUT", 72, (0, -730), (1000, 100), "#ff9e9b", active=False),
     ])
-    buttons = obj("Buttons", active=False, components=[rect((0, -840), (1000, 140))], children=[
+    buttons = obj("Buttons", active=False, components=[rect((0, -860), (1000, 140))], children=[
         button("NextMatch", "NEXT MATCH", "PlayoffMatchBtn", (-250, 0), (460, 120)),
         obj("Practice", components=[rect((250, 0), (460, 120)), image(TEAL, 40),
                                     {"type": "Button", "onClick": "LoadPractice"}],

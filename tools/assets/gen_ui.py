@@ -215,12 +215,13 @@ def playoffs():
 
 
 def playoffs_invite():
-    """Under the match button; its object is shown with the practice group, the button by luck."""
+    """On the right, clear of the mission bubble and of the challenger on the left; its object
+    is shown with the practice group, the button by luck."""
     return obj("PlayoffsInvite", active=False, components=[
         stretch(), {"type": "PlayoffChallenger", "playoffsBtn": "Practice/PlayoffsInvite/Button"},
     ], children=[
         obj("Button", active=False,
-            components=[rect((-36, -330), (380, 120), (1, 1), pivot=(1, 1)), image(GOLD, 40),
+            components=[rect((-36, -640), (380, 120), (1, 1), pivot=(1, 1)), image(GOLD, 40),
                         {"type": "Button", "onClick": "CratePlayoffBtn"}],
             children=[label("Caption", "PLAYOFFS!", 48, box=(380, 120), color=INK)]),
     ])

@@ -263,27 +263,27 @@ def end_game():
     return obj("EndGame", components=[stretch()], children=[backdrop, result, stats, buttons])
 
 
-def sound_toggle():
-    return obj("SoundToggle", components=[
-        rect((36, -250), (150, 86), (0, 1), pivot=(0, 1)), image(PANEL, 24),
-        {"type": "Button", "onClick": "SoundOnOffBtn"},
-        {"type": "SoundOnOffBtn", "onOffIcons": ["SoundToggle/On", "SoundToggle/Off"]},
+def toggle(name, y, handler, component, icons, active=None):
+    """A square switch whose picture says its state: [0] when on, [1] when off."""
+    return obj(name, active=active, components=[
+        rect((36, y), (120, 120), (0, 1), pivot=(0, 1)), image(PANEL, 30),
+        {"type": "Button", "onClick": handler},
+        dict(component, onOffIcons=[name + "/On", name + "/Off"]),
     ], children=[
-        label("On", "SOUND", 30, box=(150, 86)),
-        label("Off", "MUTED", 30, box=(150, 86), color="#ff9e9b", active=False),
+        obj("On", components=[rect((0, 0), (84, 84)), image(WHITE, 0, icons[0])]),
+        obj("Off", active=False, components=[rect((0, 0), (84, 84)), image(WHITE, 0, icons[1])]),
     ])
+
+
+def sound_toggle():
+    return toggle("SoundToggle", -250, "SoundOnOffBtn", {"type": "SoundOnOffBtn"},
+                  ("soundOn", "soundOff"))
 
 
 def crowd_toggle():
     """Under the sound switch; hidden until a match with a crowd sets it up."""
-    return obj("CrowdToggle", active=False, components=[
-        rect((36, -350), (150, 86), (0, 1), pivot=(0, 1)), image(PANEL, 24),
-        {"type": "Button", "onClick": "AudienceOnOffBtn"},
-        {"type": "AudienceOnOffBtn", "onOffIcons": ["CrowdToggle/On", "CrowdToggle/Off"]},
-    ], children=[
-        label("On", "CROWD", 30, box=(150, 86)),
-        label("Off", "NO FANS", 28, box=(150, 86), color="#ff9e9b", active=False),
-    ])
+    return toggle("CrowdToggle", -390, "AudienceOnOffBtn", {"type": "AudienceOnOffBtn"},
+                  ("crowdOn", "crowdOff"), active=False)
 
 
 def offscreen_indicators():

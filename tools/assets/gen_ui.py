@@ -69,6 +69,19 @@ def score_panel(name, title, color, anchor, pivot, x):
                ])
 
 
+def joystick_focus():
+    """Four corner glows round the stick that light toward the push."""
+    root = "HUD/JoystickFocus/"
+    corners = [("TR", 1, 1), ("TL", -1, 1), ("BR", 1, -1), ("BL", -1, -1)]
+    return obj("JoystickFocus", components=[
+        rect((0, 0), (420, 420), (0, 0)),
+        dict({"type": "JoystickFocusController"},
+             **{"focus" + n: root + "Focus" + n for n, _, _ in corners}),
+    ], children=[obj("Focus" + n, components=[
+        rect((sx * 150, sy * 150), (110, 110)), image("#ffd23fb0", 55),
+        {"type": "GroupAlpha", "alpha": 0, "interactable": False}]) for n, sx, sy in corners])
+
+
 def hud():
     bar = obj("SlamDunkBar", components=[rect((0, -250), (600, 110), (0.5, 1), pivot=(0.5, 1))],
               children=[
@@ -88,8 +101,11 @@ def hud():
                                  image(PANEL, 30)],
             children=[label("Time", "03 : 00", 50, box=(330, 130))]),
         bar,
-        # The stick is drawn where the thumb goes down; this only says whether it may show.
-        obj("Joystick", components=[rect((0, 0), (0, 0), (0, 0), (1, 0.45))]),
+        # The stick's area: it answers only inside, and only while this shows. Where it sits
+        # and how big it is come from the stored setting.
+        obj("Joystick", components=[rect((0, 0), (0, 0), (0, 0), (1, 0.45)),
+                                    {"type": "JoystickPlacement"}]),
+        joystick_focus(),
     ])
 
 

@@ -379,8 +379,25 @@ def game_ui():
                          crowd_toggle()])
 
 
+def marketting_ui():
+    """The capture mode's buttons down the right edge, and the knob drawn over the hidden stick."""
+    buttons = [("Character", "NEXT\nPLAYER", "ChangeCharacter"),
+               ("Opponent", "NEXT\nRIVAL", "ChangeNPCCharacter"),
+               ("Court", "NEXT\nCOURT", "ChangeCourt"), ("Music", "MUSIC", "Music")]
+    return obj("MarkettingUI", components=[
+        stretch(), {"type": "MarkettingUI", "myJoystickHat": "Hat"},
+    ], children=[obj(name, components=[
+        rect((-24, 300 - i * 150), (170, 130), (1, 0.5), pivot=(1, 0.5)), image(PANEL, 30),
+        {"type": "Button", "onClick": handler}], children=[label("Caption", caption, 30,
+                                                                 box=(170, 130))])
+        for i, (name, caption, handler) in enumerate(buttons)] + [
+        obj("Hat", active=False, components=[rect((0, 0), (150, 150), (0, 0)),
+                                             image("#ffffffd0", 75)])])
+
+
 def outputs():
-    return {"templates/GameUI.json": dump(clean(game_ui())) + "\n"}
+    return {"templates/GameUI.json": dump(clean(game_ui())) + "\n",
+            "templates/MarkettingUI.json": dump(clean(marketting_ui())) + "\n"}
 
 
 def main():

@@ -2,6 +2,7 @@
 #include "flow/CourtSetupController.h"
 #include "flow/DontDestroyOnLoadController.h"
 #include "flow/GamePlayManager.h"
+#include "flow/MarkettingUI.h"
 #include "flow/MissionObj.h"
 #include "flow/PlayOffsController.h"
 #include "flow/PlayTimeController.h"
@@ -162,6 +163,8 @@ void RegisterFlowTypes() {
                         .Add("missiontextsUI", &M::missiontextsUI)
                         .Add("tutorialMission", &M::tutorialMission)
                         .Add("randomMissions", &M::randomMissions));
+    reg.Register<MarkettingUI>("MarkettingUI", FieldList<MarkettingUI>().Add(
+                                                   "myJoystickHat", &MarkettingUI::myJoystickHat));
     using P = PracticeChallengerController;
     reg.Register<P>("PracticeChallengerController",
                     FieldList<P>()

@@ -5,6 +5,7 @@
 #include "presentation/crowd/Audiences.h"
 #include "ui/AudienceOnOffBtn.h"
 #include "ui/GameUIController.h"
+#include "ui/JoystickFocusController.h"
 #include "ui/PointTextController.h"
 #include "ui/SelectCharacterController.h"
 #include "ui/SoundOnOffBtn.h"
@@ -100,6 +101,13 @@ void RegisterUiTypes() {
         "SelectCharacterController",
         FieldList<SelectCharacterController>().Add("uIAvatarController",
                                                    &SelectCharacterController::uIAvatarController));
+    using J = JoystickFocusController;
+    reg.Register<J>("JoystickFocusController", FieldList<J>()
+                                                   .Add("focusTR", &J::focusTR)
+                                                   .Add("focusTL", &J::focusTL)
+                                                   .Add("focusBR", &J::focusBR)
+                                                   .Add("focusBL", &J::focusBL));
+    reg.Register<JoystickPlacement>("JoystickPlacement", FieldList<JoystickPlacement>());
     reg.Register<StatsLineController>(
         "StatsLineController", FieldList<StatsLineController>()
                                    .Add("playerValueText", &StatsLineController::playerValueText)

@@ -69,6 +69,19 @@ def score_panel(name, title, color, anchor, pivot, x):
                ])
 
 
+def joystick_focus():
+    """Four corner glows round the stick that light toward the push."""
+    root = "HUD/JoystickFocus/"
+    corners = [("TR", 1, 1), ("TL", -1, 1), ("BR", 1, -1), ("BL", -1, -1)]
+    return obj("JoystickFocus", components=[
+        rect((0, 0), (420, 420), (0, 0)),
+        dict({"type": "JoystickFocusController"},
+             **{"focus" + n: root + "Focus" + n for n, _, _ in corners}),
+    ], children=[obj("Focus" + n, components=[
+        rect((sx * 150, sy * 150), (110, 110)), image("#ffd23fb0", 55),
+        {"type": "GroupAlpha", "alpha": 0, "interactable": False}]) for n, sx, sy in corners])
+
+
 def hud():
     bar = obj("SlamDunkBar", components=[rect((0, -250), (600, 110), (0.5, 1), pivot=(0.5, 1))],
               children=[
@@ -88,8 +101,11 @@ def hud():
                                  image(PANEL, 30)],
             children=[label("Time", "03 : 00", 50, box=(330, 130))]),
         bar,
-        # The stick is drawn where the thumb goes down; this only says whether it may show.
-        obj("Joystick", components=[rect((0, 0), (0, 0), (0, 0), (1, 0.45))]),
+        # The stick's area: it answers only inside, and only while this shows. Where it sits
+        # and how big it is come from the stored setting.
+        obj("Joystick", components=[rect((0, 0), (0, 0), (0, 0), (1, 0.45)),
+                                    {"type": "JoystickPlacement"}]),
+        joystick_focus(),
     ])
 
 
@@ -335,27 +351,27 @@ def end_game():
     return obj("EndGame", components=[stretch()], children=[backdrop, result, stats, buttons])
 
 
-def sound_toggle():
-    return obj("SoundToggle", components=[
-        rect((36, -250), (150, 86), (0, 1), pivot=(0, 1)), image(PANEL, 24),
-        {"type": "Button", "onClick": "SoundOnOffBtn"},
-        {"type": "SoundOnOffBtn", "onOffIcons": ["SoundToggle/On", "SoundToggle/Off"]},
+def toggle(name, y, handler, component, icons, active=None):
+    """A square switch whose picture says its state: [0] when on, [1] when off."""
+    return obj(name, active=active, components=[
+        rect((36, y), (120, 120), (0, 1), pivot=(0, 1)), image(PANEL, 30),
+        {"type": "Button", "onClick": handler},
+        dict(component, onOffIcons=[name + "/On", name + "/Off"]),
     ], children=[
-        label("On", "SOUND", 30, box=(150, 86)),
-        label("Off", "MUTED", 30, box=(150, 86), color="#ff9e9b", active=False),
+        obj("On", components=[rect((0, 0), (84, 84)), image(WHITE, 0, icons[0])]),
+        obj("Off", active=False, components=[rect((0, 0), (84, 84)), image(WHITE, 0, icons[1])]),
     ])
+
+
+def sound_toggle():
+    return toggle("SoundToggle", -250, "SoundOnOffBtn", {"type": "SoundOnOffBtn"},
+                  ("soundOn", "soundOff"))
 
 
 def crowd_toggle():
     """Under the sound switch; hidden until a match with a crowd sets it up."""
-    return obj("CrowdToggle", active=False, components=[
-        rect((36, -350), (150, 86), (0, 1), pivot=(0, 1)), image(PANEL, 24),
-        {"type": "Button", "onClick": "AudienceOnOffBtn"},
-        {"type": "AudienceOnOffBtn", "onOffIcons": ["CrowdToggle/On", "CrowdToggle/Off"]},
-    ], children=[
-        label("On", "CROWD", 30, box=(150, 86)),
-        label("Off", "NO FANS", 28, box=(150, 86), color="#ff9e9b", active=False),
-    ])
+    return toggle("CrowdToggle", -390, "AudienceOnOffBtn", {"type": "AudienceOnOffBtn"},
+                  ("crowdOn", "crowdOff"), active=False)
 
 
 def offscreen_indicators():
@@ -437,8 +453,25 @@ def game_ui():
                          crowd_toggle()])
 
 
+def marketting_ui():
+    """The capture mode's buttons down the right edge, and the knob drawn over the hidden stick."""
+    buttons = [("Character", "NEXT\nPLAYER", "ChangeCharacter"),
+               ("Opponent", "NEXT\nRIVAL", "ChangeNPCCharacter"),
+               ("Court", "NEXT\nCOURT", "ChangeCourt"), ("Music", "MUSIC", "Music")]
+    return obj("MarkettingUI", components=[
+        stretch(), {"type": "MarkettingUI", "myJoystickHat": "Hat"},
+    ], children=[obj(name, components=[
+        rect((-24, 300 - i * 150), (170, 130), (1, 0.5), pivot=(1, 0.5)), image(PANEL, 30),
+        {"type": "Button", "onClick": handler}], children=[label("Caption", caption, 30,
+                                                                 box=(170, 130))])
+        for i, (name, caption, handler) in enumerate(buttons)] + [
+        obj("Hat", active=False, components=[rect((0, 0), (150, 150), (0, 0)),
+                                             image("#ffffffd0", 75)])])
+
+
 def outputs():
-    return {"templates/GameUI.json": dump(clean(game_ui())) + "\n"}
+    return {"templates/GameUI.json": dump(clean(game_ui())) + "\n",
+            "templates/MarkettingUI.json": dump(clean(marketting_ui())) + "\n"}
 
 
 def main():

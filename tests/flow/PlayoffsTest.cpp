@@ -252,6 +252,31 @@ TEST_F(PlayoffsScreen, InvitationComesOneTimeInFourOnceEnoughIsPlayed) {
     }
 }
 
+TEST_F(PlayoffsScreen, EveryShowingOfThePracticeScreenDrawsTheInvitationAnew) {
+    Settings().SetInt(Config::PP_tutorialDone, 1);
+    Settings().SetInt(Config::PP_MatchPlayed, 2);
+    constexpr int kShows = 400;
+    int shown = 0;
+    for (int i = 0; i < kShows; ++i) {
+        ui->PracticeUI();
+        Seconds(1.f);  // the group comes in one element at a time
+        if (Shown("Practice/PlayoffsInvite/Button")) ++shown;
+        // The match menu takes the practice screen away, and the invitation with it.
+        ui->PracticeLetsMatchUI();
+        EXPECT_FALSE(Shown("Practice/PlayoffsInvite/Button"));
+    }
+    EXPECT_NEAR(shown / double(kShows), 0.25, 0.07);
+    for (int i = 0; i < 100 && !Shown("Practice/PlayoffsInvite/Button"); ++i) {
+        ui->PracticeUI();
+        Seconds(1.f);
+    }
+    ButtonAt("Practice/PlayoffsInvite/Button").Click();  // the invitation opens a run
+    EXPECT_TRUE(GlobalVariables::playOffMatch);
+    Seconds(1.f);
+    EXPECT_TRUE(Shown("Playoffs/Table"));
+    EXPECT_FALSE(Shown("Practice/PlayoffsInvite/Button"));
+}
+
 TEST_F(PlayoffsScreen, NewRunShowsTheSemiFinalsWithoutScores) {
     ui->PracticeSetup();
     ui->CratePlayoffBtn();

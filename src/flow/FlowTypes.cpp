@@ -111,6 +111,8 @@ void RegisterMissionTypes() {
         });
 }
 
+constexpr int kMaxLook = 63, kMaxScore = 999;  // what a bracket slot can hold
+
 void RegisterPlayoffsTypes() {
     platform::RegisterStruct<PlayoffsTable>(FieldList<PlayoffsTable>()
                                                 .Add("characterInd", &PlayoffsTable::characterInd)
@@ -128,6 +130,16 @@ void RegisterPlayoffsTypes() {
                                    b.playoffsTables.size()));
             if (b.ind < 0 || b.ind > 2)
                 FailAt(c, "ind", fmt::format("expected 0 to 2, got {}", b.ind));
+            // Looks and scores as a table can show them.
+            for (size_t i = 0; i < b.playoffsTables.size(); ++i) {
+                const PlayoffsTable& t = b.playoffsTables[i];
+                if (t.characterInd < 0 || t.characterInd > kMaxLook)
+                    FailAt(c, fmt::format("playoffsTables[{}].characterInd", i),
+                           fmt::format("expected 0 to {}, got {}", kMaxLook, t.characterInd));
+                if (t.score < 0 || t.score > kMaxScore)
+                    FailAt(c, fmt::format("playoffsTables[{}].score", i),
+                           fmt::format("expected 0 to {}, got {}", kMaxScore, t.score));
+            }
         });
     platform::RegisterStruct<PlayOffsTeam>(
         FieldList<PlayOffsTeam>()

@@ -176,6 +176,12 @@ TEST(PlayoffsBracket, ShippedBracketIsBlankAndBadOnesNameTheField) {
         {R"({"type": "PlayoffsScriptable", "playoffsTables": [], "ind": 5})", "ind"},
         {R"({"type": "PlayoffsScriptable", "playoffsTables": [{"score": "ten"}], "ind": 0})",
          "playoffsTables[0].score"},
+        {R"({"type": "PlayoffsScriptable", "playoffsTables": [{}, {}, {}, {"characterInd": -1},
+            {}, {}, {}], "ind": 0})",
+         "playoffsTables[3].characterInd"},
+        {R"({"type": "PlayoffsScriptable", "playoffsTables": [{}, {}, {}, {}, {}, {},
+            {"score": 2147483647}], "ind": 0})",
+         "playoffsTables[6].score"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);

@@ -82,9 +82,13 @@ std::optional<glm::quat> WireToQuat(uint32_t wire) {
 
 std::optional<int32_t> ToMilli(double value) {
     if (!std::isfinite(value)) return std::nullopt;
-    double scaled = std::round(value * 1000.0);  // std::round takes halves away from zero
-    if (scaled < -2147483648.0 || scaled > 2147483647.0) return std::nullopt;
-    return static_cast<int32_t>(scaled);
+    // The game's values are floats: scale in float, as the sender's own arithmetic does, so a
+    // float written as 2.0005 counts as the half it looks like.
+    float scaled = static_cast<float>(value) * 1000.f;
+    if (!std::isfinite(scaled)) return std::nullopt;
+    double rounded = std::round(static_cast<double>(scaled));  // halves away from zero
+    if (rounded < -2147483648.0 || rounded > 2147483647.0) return std::nullopt;
+    return static_cast<int32_t>(rounded);
 }
 
 std::optional<std::size_t> Utf8Length(std::string_view text) {

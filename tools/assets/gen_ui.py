@@ -8,7 +8,7 @@ import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from gen_templates import clean, dump, obj, write_assets  # noqa: E402
+from gen_templates import ZERO, clean, dump, eased, obj, write_assets  # noqa: E402
 
 WHITE = "#ffffff"
 INK = "#1b1f3b"
@@ -168,8 +168,45 @@ def challenger():
         {"type": "PracticeChallengerController", "uIAvatarController": root + "/Avatar",
          "speechBubble": root + "/Bubble",
          "speechTexts": [root + "/Bubble/Line%d" % i for i in range(2)],
-         "challengerTextsObj": "speeches/ChallengerSpeeches"},
+         "challengerTextsObj": "speeches/ChallengerSpeeches", "animator": root},
+        {"type": "Animator", "controller": "ChallengerPop"},
     ], children=[figure, bubble])
+
+
+def challenger_animation():
+    """The challenger pops in from the left edge with a little swing and slides back out; the
+    clips move its avatar widget in reference units (the layout reads the object's position)."""
+    def clip(name, length, position, rotation, loop=False):
+        return {"name": name, "length": length, "loop": loop, "skeleton": "ChallengerPop",
+                "bones": [{"path": "Avatar", "position": position, "rotation": rotation}]}
+    off = (-460, -20, 0)
+    over = (36, 0, 0)
+    clips = [
+        clip("ChallengerIdle", 1, [[0, 0, 0, 0]], [[0, 0, 0, 0]], loop=True),
+        clip("ChallengerIn", 0.5, eased(0, 0.32, off, over, 6)[:-1] + eased(0.32, 0.5, over, ZERO, 3),
+             eased(0, 0.32, (0, 0, 14), (0, 0, -5), 6)[:-1]
+             + eased(0.32, 0.5, (0, 0, -5), ZERO, 3)),
+        clip("ChallengerOut", 0.5, eased(0, 0.5, ZERO, off, 6), eased(0, 0.5, ZERO, (0, 0, 16), 6)),
+    ]
+    controller = {
+        "name": "ChallengerPop",
+        "parameters": [{"name": "In", "type": "trigger"}, {"name": "Out", "type": "trigger"}],
+        "defaultState": "Idle",
+        "states": [{"name": s, "clip": "Challenger" + s} for s in ("Idle", "In", "Out")],
+        "transitions": [
+            {"from": "any", "to": "In", "conditions": [{"parameter": "In", "mode": "if"}],
+             "duration": 0, "canTransitionToSelf": True},
+            {"from": "any", "to": "Out", "conditions": [{"parameter": "Out", "mode": "if"}],
+             "duration": 0.05},
+            {"from": "In", "to": "Idle", "exitTime": 1.0, "duration": 0},
+        ],
+    }
+    files = {"data/animation/skeletons/ChallengerPop.json":
+             {"name": "ChallengerPop", "bones": ["Avatar"]},
+             "data/animation/controllers/ChallengerPop.json": controller}
+    for c in clips:
+        files["data/animation/clips/%s.json" % c["name"]] = c
+    return files
 
 
 def practice():
@@ -397,7 +434,8 @@ def marketting_ui():
 
 def outputs():
     return {"templates/GameUI.json": dump(clean(game_ui())) + "\n",
-            "templates/MarkettingUI.json": dump(clean(marketting_ui())) + "\n"}
+            "templates/MarkettingUI.json": dump(clean(marketting_ui())) + "\n",
+            **{path: dump(clean(v)) + "\n" for path, v in challenger_animation().items()}}
 
 
 def main():

@@ -286,12 +286,13 @@ def tiles(side, x):
     for i in range(6):
         name = "%sPowerUp%d" % (side, i)
         out.append(obj(name, active=False, components=[
-            rect((x + (i % 3) * 84 - 84, -330 - (i // 3) * 84), (76, 76)), image("#ffffff22", 18),
+            rect((x + (i % 3) * 110 - 110, -330 - (i // 3) * 110), (100, 100)),
+            image("#ffffff22", 22),
             {"type": "StatsPowerUpController",
              "powerUpIcon": "EndGame/Stats/%s/Icon" % name,
              "countText": "EndGame/Stats/%s/Count" % name}],
-            children=[obj("Icon", components=[rect((0, 6), (52, 52)), image(WHITE, 26)]),
-                      label("Count", "1", 28, (24, -24), (40, 34))]))
+            children=[obj("Icon", components=[rect((-6, 6), (76, 76)), image(WHITE, 26)]),
+                      label("Count", "1", 32, (32, -32), (44, 38))]))
     return out
 
 

@@ -220,6 +220,12 @@ def practice():
             components=[rect((-36, -190), (380, 120), (1, 1), pivot=(1, 1)), image(ORANGE, 40),
                         {"type": "Button", "onClick": "PracticeLetsMatchUI"}],
             children=[label("Caption", "PLAY MATCH", 48, box=(380, 120))]),
+        # Top right, clear of the mission bubble: where the stick goes and how big it is.
+        obj("StickSetting", active=False, components=[
+            rect((-36, -40), (230, 110), (1, 1), pivot=(1, 1)), image(PANEL, 30),
+            {"type": "Button", "onClick": "StickSettingBtn"},
+            {"type": "StickSettingBtn", "caption": "Practice/StickSetting/Caption"}],
+            children=[label("Caption", "STICK", 28, box=(230, 110))]),
         obj("Exit", active=False,
             components=[rect((36, -40), (200, 110), (0, 1), pivot=(0, 1)), image(PANEL, 30),
                         {"type": "Button", "onClick": "LoadPractice"}],
@@ -392,7 +398,7 @@ def game_ui():
         "practiceMissionController": "Practice/Missions",
         # The missions and the challenger go with the group: the menus hide them, which stops them.
         "practiceUIElements": ["Practice/Missions", "Practice/Banner", "Practice/MatchButton",
-                               "Practice/Challenger"],
+                               "Practice/StickSetting", "Practice/Challenger"],
         "practiceLetsMatchUIElements": ["LetsMatch/Panel"],
         "buttonExit": "Practice/Exit",
         "characterSelectHeader": "LetsMatch/Panel/Header",

@@ -131,6 +131,10 @@ TEST_F(Challenger, PopsInFromTheEdgeAndSlidesBackOut) {
     for (int i = 0; i < 200 && !AvatarShown(); ++i) Tick();
     ASSERT_TRUE(AvatarShown());
     EXPECT_LT(CanvasCentre(avatar->Object()).x, home - 100.f);
+    // A picture only: a press on it is left to the stick.
+    Seconds(0.6f);
+    const platform::Vec2 on = CanvasCentre(avatar->Object());
+    EXPECT_EQ(engine.Service<platform::UiSystem>().HitTest(on), nullptr);
 }
 
 }  // namespace

@@ -170,6 +170,8 @@ def challenger():
          "speechTexts": [root + "/Bubble/Line%d" % i for i in range(2)],
          "challengerTextsObj": "speeches/ChallengerSpeeches", "animator": root},
         {"type": "Animator", "controller": "ChallengerPop"},
+        # Only a picture: a thumb that lands on it still reaches the stick.
+        {"type": "GroupAlpha", "alpha": 1, "interactable": False},
     ], children=[figure, bubble])
 
 

@@ -16,6 +16,8 @@ namespace hr {
 
 using C = PracticeChallengerController;
 
+constexpr std::string_view kAnimatorIn = "In";
+
 void C::RemapReferences(const platform::CloneMap& map) {
     uIAvatarController = map.Map(uIAvatarController);
     speechBubble = map.Map(speechBubble);
@@ -46,6 +48,7 @@ platform::Routine C::Challenge() {
         Random::Range(Config::challengerAppaerDuration.x, Config::challengerAppaerDuration.y));
     if (Shown()) {
         if (uIAvatarController) uIAvatarController->Object().SetActive(true);
+        if (animator) animator->SetTrigger(kAnimatorIn);  // pops in from the edge
         PlaySfx(Sfx::Challenger);
     }
     co_await Wait(0.5f);

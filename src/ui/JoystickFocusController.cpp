@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "foundation/Config.h"
+#include "foundation/Sfx.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/Controls.h"
 #include "platform/input/DeviceInput.h"
@@ -117,6 +119,42 @@ void JoystickPlacement::OnFrame() {
         if (auto* g = x->Object().Get<platform::GroupAlpha>(); g && g->IsActiveAndEnabled())
             alpha *= g->alpha;
     t->opacity = alpha;
+}
+
+std::string StickSettingCaption(int place, int size) {
+    constexpr const char* kPlace[] = {"ANYWHERE", "LEFT", "RIGHT"};
+    constexpr const char* kSize[] = {"S", "M", "L"};
+    return std::string("STICK\n") + kPlace[std::clamp(place, 0, 2)] + " " +
+           kSize[std::clamp(size, 0, 2)];
+}
+
+void StickSettingBtn::OnCreate() {
+    if (auto* b = Object().Get<platform::Button>()) b->handler = [this] { BtnClicked(); };
+}
+
+void StickSettingBtn::OnActivate() {
+    Show();
+}
+
+void StickSettingBtn::BtnClicked() {
+    platform::SettingsStore* s = GetEngine().Settings();
+    if (!s) return;
+    // Sizes step first, then the placement: nine settings in a ring.
+    int place = std::clamp(s->GetInt(Config::PP_StickPlace, 0), 0, 2);
+    int size = std::clamp(s->GetInt(Config::PP_StickSize, 1), 0, 2);
+    int next = (place * 3 + size + 1) % 9;
+    s->SetInt(Config::PP_StickPlace, next / 3);
+    s->SetInt(Config::PP_StickSize, next % 3);
+    if (auto* j = GetScene().Find<JoystickPlacement>()) j->Setup();
+    PlaySfx(Sfx::MenuClick);
+    Show();
+}
+
+void StickSettingBtn::Show() {
+    platform::SettingsStore* s = GetEngine().Settings();
+    if (caption && s)
+        caption->text = StickSettingCaption(s->GetInt(Config::PP_StickPlace, 0),
+                                            s->GetInt(Config::PP_StickSize, 1));
 }
 
 }  // namespace hr

@@ -1,12 +1,14 @@
 #pragma once
 #include <array>
+#include <string>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
 namespace hr::platform {
 class GroupAlpha;
-}
+class Text;
+}  // namespace hr::platform
 
 namespace hr {
 
@@ -47,5 +49,21 @@ public:
     // Reads the stored setting again (after it changed).
     void Setup();
 };
+
+// The hub's button that steps the stick through its placements and sizes, and says which.
+class StickSettingBtn : public platform::Component {
+public:
+    platform::Text* caption = nullptr;  // from the template
+
+    void OnCreate() override;
+    void OnActivate() override;
+    void BtnClicked();
+
+private:
+    void Show();
+};
+
+// The caption for a placement and size, such as "STICK\nLEFT L".
+std::string StickSettingCaption(int place, int size);
 
 }  // namespace hr

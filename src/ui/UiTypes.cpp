@@ -108,6 +108,8 @@ void RegisterUiTypes() {
                                                    .Add("focusBR", &J::focusBR)
                                                    .Add("focusBL", &J::focusBL));
     reg.Register<JoystickPlacement>("JoystickPlacement", FieldList<JoystickPlacement>());
+    reg.Register<StickSettingBtn>(
+        "StickSettingBtn", FieldList<StickSettingBtn>().Add("caption", &StickSettingBtn::caption));
     reg.Register<StatsLineController>(
         "StatsLineController", FieldList<StatsLineController>()
                                    .Add("playerValueText", &StatsLineController::playerValueText)

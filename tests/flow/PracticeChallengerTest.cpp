@@ -109,5 +109,33 @@ TEST_F(Challenger, StopsAtOnceWhenHiddenAndStartsAfreshWhenShownAgain) {
     EXPECT_EQ(Sounds(Sfx::Challenger), challenges + 1);
 }
 
+TEST_F(Challenger, PopsInFromTheEdgeAndSlidesBackOut) {
+    Settings().SetInt(Config::PP_tutorialDone, 1);
+    SetScreen({540, 960});
+    Show(true);
+    for (int i = 0; i < 200 && !AvatarShown(); ++i) Tick();
+    ASSERT_TRUE(AvatarShown());
+    // Where it stands once in, against where it is during the pop and the exit.
+    const float justIn = CanvasCentre(avatar->Object()).x;
+    Seconds(0.6f);
+    const float home = CanvasCentre(avatar->Object()).x;
+    EXPECT_LT(justIn, home - 100.f) << "it comes in from the left edge";
+    for (int i = 0; i < 200 && BubbleShown(); ++i) Tick();
+    ASSERT_TRUE(AvatarShown());
+    Seconds(0.3f);
+    ASSERT_TRUE(AvatarShown());
+    EXPECT_LT(CanvasCentre(avatar->Object()).x, home - 50.f) << "it leaves the way it came";
+    Seconds(0.5f);
+    EXPECT_FALSE(AvatarShown());
+    // The next appearance pops in again from the edge.
+    for (int i = 0; i < 200 && !AvatarShown(); ++i) Tick();
+    ASSERT_TRUE(AvatarShown());
+    EXPECT_LT(CanvasCentre(avatar->Object()).x, home - 100.f);
+    // A picture only: a press on it is left to the stick.
+    Seconds(0.6f);
+    const platform::Vec2 on = CanvasCentre(avatar->Object());
+    EXPECT_EQ(engine.Service<platform::UiSystem>().HitTest(on), nullptr);
+}
+
 }  // namespace
 }  // namespace hr::test

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <memory>
+#include <set>
+#include <utility>
 
 #include "foundation/Config.h"
 #include "platform/audio/AudioDevice.h"
@@ -101,6 +103,27 @@ TEST_F(StickArea, FollowsTheSettingAndAnswersOnlyWhileTheHudShowsIt) {
     }
     At("HUD/Joystick").SetActive(false);
     EXPECT_FALSE(Stick().Press(0, {270, 100}, {540, 960}));
+}
+
+TEST_F(StickArea, TheHubButtonStepsThroughTheNineSettingsInARing) {
+    engine.Service<platform::DeviceInput>();
+    ui->PracticeSetup();
+    Seconds(2.f);
+    auto& button = ButtonAt("Practice/StickSetting");
+    std::set<std::pair<int, int>> seen;
+    for (int i = 0; i < 9; ++i) {
+        button.Click();
+        int place = Settings().GetInt(Config::PP_StickPlace, -1);
+        int size = Settings().GetInt(Config::PP_StickSize, -1);
+        seen.insert({place, size});
+        EXPECT_EQ(TextAt("Practice/StickSetting/Caption").text, StickSettingCaption(place, size));
+        EXPECT_EQ(Stick().fixedCentre, place != 0);
+        EXPECT_FLOAT_EQ(Stick().radius, PlaceStick(place, size).radius);
+    }
+    EXPECT_EQ(seen.size(), 9u);
+    // Back where it began: anywhere, medium.
+    EXPECT_EQ(Settings().GetInt(Config::PP_StickPlace, -1), 0);
+    EXPECT_EQ(Settings().GetInt(Config::PP_StickSize, -1), 1);
 }
 
 TEST(SoundToggle, MutedStaysMutedAfterARestart) {

@@ -8,7 +8,7 @@ import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from gen_templates import clean, dump, obj, write_assets  # noqa: E402
+from gen_templates import ZERO, clean, dump, eased, obj, write_assets  # noqa: E402
 
 WHITE = "#ffffff"
 INK = "#1b1f3b"
@@ -168,7 +168,10 @@ def challenger():
         {"type": "PracticeChallengerController", "uIAvatarController": root + "/Avatar",
          "speechBubble": root + "/Bubble",
          "speechTexts": [root + "/Bubble/Line%d" % i for i in range(2)],
-         "challengerTextsObj": "speeches/ChallengerSpeeches"},
+         "challengerTextsObj": "speeches/ChallengerSpeeches", "animator": root},
+        {"type": "Animator", "controller": "ChallengerPop"},
+        # Only a picture: a thumb that lands on it still reaches the stick.
+        {"type": "GroupAlpha", "alpha": 1, "interactable": False},
     ], children=[figure, bubble])
 
 
@@ -243,6 +246,42 @@ def playoffs_invite():
     ])
 
 
+def challenger_animation():
+    """The challenger pops in from the left edge with a little swing and slides back out; the
+    clips move its avatar widget in reference units (the layout reads the object's position)."""
+    def clip(name, length, position, rotation, loop=False):
+        return {"name": name, "length": length, "loop": loop, "skeleton": "ChallengerPop",
+                "bones": [{"path": "Avatar", "position": position, "rotation": rotation}]}
+    off = (-460, -20, 0)
+    over = (36, 0, 0)
+    clips = [
+        clip("ChallengerIdle", 1, [[0, 0, 0, 0]], [[0, 0, 0, 0]], loop=True),
+        clip("ChallengerIn", 0.5, eased(0, 0.32, off, over, 6)[:-1] + eased(0.32, 0.5, over, ZERO, 3),
+             eased(0, 0.32, (0, 0, 14), (0, 0, -5), 6)[:-1]
+             + eased(0.32, 0.5, (0, 0, -5), ZERO, 3)),
+        clip("ChallengerOut", 0.5, eased(0, 0.5, ZERO, off, 6), eased(0, 0.5, ZERO, (0, 0, 16), 6)),
+    ]
+    controller = {
+        "name": "ChallengerPop",
+        "parameters": [{"name": "In", "type": "trigger"}, {"name": "Out", "type": "trigger"}],
+        "defaultState": "Idle",
+        "states": [{"name": s, "clip": "Challenger" + s} for s in ("Idle", "In", "Out")],
+        "transitions": [
+            {"from": "any", "to": "In", "conditions": [{"parameter": "In", "mode": "if"}],
+             "duration": 0, "canTransitionToSelf": True},
+            {"from": "any", "to": "Out", "conditions": [{"parameter": "Out", "mode": "if"}],
+             "duration": 0.05},
+            {"from": "In", "to": "Idle", "exitTime": 1.0, "duration": 0},
+        ],
+    }
+    files = {"data/animation/skeletons/ChallengerPop.json":
+             {"name": "ChallengerPop", "bones": ["Avatar"]},
+             "data/animation/controllers/ChallengerPop.json": controller}
+    for c in clips:
+        files["data/animation/clips/%s.json" % c["name"]] = c
+    return files
+
+
 def practice():
     return obj("Practice", components=[stretch()], children=[
         missions(),
@@ -255,6 +294,12 @@ def practice():
             components=[rect((-36, -190), (380, 120), (1, 1), pivot=(1, 1)), image(ORANGE, 40),
                         {"type": "Button", "onClick": "PracticeLetsMatchUI"}],
             children=[label("Caption", "PLAY MATCH", 48, box=(380, 120))]),
+        # Top right, clear of the mission bubble: where the stick goes and how big it is.
+        obj("StickSetting", active=False, components=[
+            rect((-36, -40), (230, 110), (1, 1), pivot=(1, 1)), image(PANEL, 30),
+            {"type": "Button", "onClick": "StickSettingBtn"},
+            {"type": "StickSettingBtn", "caption": "Practice/StickSetting/Caption"}],
+            children=[label("Caption", "STICK", 28, box=(230, 110))]),
         obj("Exit", active=False,
             components=[rect((36, -40), (200, 110), (0, 1), pivot=(0, 1)), image(PANEL, 30),
                         {"type": "Button", "onClick": "LoadPractice"}],
@@ -321,12 +366,13 @@ def tiles(side, x):
     for i in range(6):
         name = "%sPowerUp%d" % (side, i)
         out.append(obj(name, active=False, components=[
-            rect((x + (i % 3) * 84 - 84, -330 - (i // 3) * 84), (76, 76)), image("#ffffff22", 18),
+            rect((x + (i % 3) * 110 - 110, -330 - (i // 3) * 110), (100, 100)),
+            image("#ffffff22", 22),
             {"type": "StatsPowerUpController",
              "powerUpIcon": "EndGame/Stats/%s/Icon" % name,
              "countText": "EndGame/Stats/%s/Count" % name}],
-            children=[obj("Icon", components=[rect((0, 6), (52, 52)), image(WHITE, 26)]),
-                      label("Count", "1", 28, (24, -24), (40, 34))]))
+            children=[obj("Icon", components=[rect((-6, 6), (76, 76)), image(WHITE, 26)]),
+                      label("Count", "1", 32, (32, -32), (44, 38))]))
     return out
 
 
@@ -426,7 +472,8 @@ def game_ui():
         "practiceMissionController": "Practice/Missions",
         # The missions and the challenger go with the group: the menus hide them, which stops them.
         "practiceUIElements": ["Practice/Missions", "Practice/Banner", "Practice/MatchButton",
-                               "Practice/Challenger", "Practice/PlayoffsInvite"],
+                               "Practice/StickSetting", "Practice/Challenger",
+                               "Practice/PlayoffsInvite"],
         "practiceLetsMatchUIElements": ["LetsMatch/Panel"],
         "buttonExit": "Practice/Exit",
         "characterSelectHeader": "LetsMatch/Panel/Header",
@@ -471,7 +518,8 @@ def marketting_ui():
 
 def outputs():
     return {"templates/GameUI.json": dump(clean(game_ui())) + "\n",
-            "templates/MarkettingUI.json": dump(clean(marketting_ui())) + "\n"}
+            "templates/MarkettingUI.json": dump(clean(marketting_ui())) + "\n",
+            **{path: dump(clean(v)) + "\n" for path, v in challenger_animation().items()}}
 
 
 def main():

@@ -102,11 +102,11 @@ std::map<std::string, Shapes, std::less<>> Build() {
 
     // The power-ups: a bottle, a snowflake, a flame, a bolt, a rocket and a star.
     Shapes& c = m["cola"];
-    c.push_back(Box({0.f, -0.3f}, {0.36f, 0.62f}, 0.2f, cola));
-    c.push_back(Poly({{-0.36f, 0.2f}, {0.36f, 0.2f}, {0.14f, 0.55f}, {-0.14f, 0.55f}}, cola));
-    c.push_back(Box({0.f, 0.66f}, {0.14f, 0.16f}, 0.03f, cola));
-    c.push_back(Box({0.f, 0.86f}, {0.18f, 0.07f}, 0.03f, steel));
-    c.push_back(Box({0.f, -0.3f}, {0.36f, 0.16f}, 0.f, kWhite));
+    c.push_back(Box({0.f, -0.32f}, {0.4f, 0.62f}, 0.22f, cola));
+    c.push_back(Poly({{-0.4f, 0.16f}, {0.4f, 0.16f}, {0.16f, 0.55f}, {-0.16f, 0.55f}}, cola));
+    c.push_back(Box({0.f, 0.66f}, {0.16f, 0.16f}, 0.03f, cola));
+    c.push_back(Box({0.f, 0.87f}, {0.2f, 0.08f}, 0.03f, steel));
+    c.push_back(Box({0.f, -0.32f}, {0.4f, 0.17f}, 0.f, kWhite));
 
     Shapes& i = m["ice"];
     for (int k = 0; k < 3; ++k) {
@@ -136,11 +136,11 @@ std::map<std::string, Shapes, std::less<>> Build() {
     l.push_back(Poly({{0.05f, 0.12f}, {0.55f, 0.12f}, {-0.2f, -0.95f}}, volt));
 
     Shapes& r = m["rocket"];
-    r.push_back(Poly({{-0.45f, -0.35f}, {-0.2f, -0.1f}, {-0.2f, -0.65f}, {-0.45f, -0.8f}}, red));
-    r.push_back(Poly({{0.45f, -0.35f}, {0.45f, -0.8f}, {0.2f, -0.65f}, {0.2f, -0.1f}}, red));
-    r.push_back(Box({0.f, -0.12f}, {0.24f, 0.58f}, 0.1f, steel));
-    r.push_back(Poly({{-0.24f, 0.42f}, {0.24f, 0.42f}, {0.f, 0.98f}}, red));
-    r.push_back(Disc({0.f, 0.1f}, 0.13f, Color{0.2f, 0.5f, 0.9f, 1.f}));
+    r.push_back(Poly({{-0.7f, -0.45f}, {-0.25f, 0.f}, {-0.25f, -0.62f}, {-0.7f, -0.9f}}, red));
+    r.push_back(Poly({{0.7f, -0.45f}, {0.7f, -0.9f}, {0.25f, -0.62f}, {0.25f, 0.f}}, red));
+    r.push_back(Box({0.f, -0.12f}, {0.28f, 0.58f}, 0.12f, steel));
+    r.push_back(Poly({{-0.28f, 0.42f}, {0.28f, 0.42f}, {0.f, 0.98f}}, red));
+    r.push_back(Disc({0.f, 0.12f}, 0.16f, Color{0.2f, 0.5f, 0.9f, 1.f}));
     r.push_back(Poly({{-0.16f, -0.72f}, {0.16f, -0.72f}, {0.f, -0.98f}}, fire));
 
     Shapes& g = m["goldenBall"];

@@ -70,6 +70,11 @@ void Visit(SceneObject& o, const UiRect& parent, float alpha, bool interactable,
     Turn mine = turn;
     if (auto* l = o.Get<RectLayout>(); l && l->IsActiveAndEnabled()) {
         rect = Place(*l, parent, scale);
+        // An animated widget moves by its object's local position, in reference units.
+        if (Vec3 lp = o.GetTransform().LocalPosition(); lp.x != 0.f || lp.y != 0.f) {
+            rect.min += Vec2(lp.x, lp.y) * scale;
+            rect.max += Vec2(lp.x, lp.y) * scale;
+        }
         if (float a = TurnOf(o); a != 0.f) mine = turn.Then(a, rect.Centre());
         out.push_back({&o, l, rect, alpha, interactable, mine.angle, mine.Apply(rect.Centre())});
     }

@@ -48,7 +48,9 @@ float Scale(Vec2 target);
 // the anchors, shifted by `position`.
 UiRect Place(const RectLayout& layout, const UiRect& parent, float scale);
 
-// Every active RectLayout of the scene, laid out for a target of this many pixels.
+// Every active RectLayout of the scene, laid out for a target of this many pixels. A widget's
+// object moves it by its local position (x, y in reference units) and turns it by its local
+// rotation round z, so animation clips can move interface widgets.
 void Layout(const Scene& scene, Vec2 target, std::vector<UiNode>& out);
 
 }  // namespace ui

@@ -124,5 +124,48 @@ TEST_F(IconDrawing, ATurnedArrowPointsWhereItIsTurned) {
     }
 }
 
+// Every picture at the size the HUD gives it on a phone: each inks its own cell, and only that.
+TEST_F(IconDrawing, EveryPictureInksItsCellAtPhoneSize) {
+    Scene& s = engine.GetScene();
+    auto& canvas = s.CreateObject("Canvas");
+    auto& cl = canvas.AddComponent<RectLayout>();
+    cl.anchorMin = {0, 0};
+    cl.anchorMax = {1, 1};
+    auto names = IconNames();
+    constexpr float kCell = 150.f, kIcon = 96.f;
+    const float k = ui::Scale({kWidth, kHeight});
+    std::vector<UiRect> cells;
+    for (size_t i = 0; i < names.size(); ++i) {
+        Vec2 at((static_cast<float>(i % 6) - 2.5f) * kCell,
+                300.f - static_cast<float>(i / 6) * kCell);
+        auto& backing = s.CreateObject("Cell", &canvas.GetTransform());
+        auto& bl = backing.AddComponent<RectLayout>();
+        bl.position = at;
+        bl.size = Vec2(kCell - 20.f);
+        auto& plate = backing.AddComponent<Image>();
+        plate.color = {0.1f, 0.12f, 0.23f, 1.f};
+        plate.cornerRadius = 24.f;
+        auto& icon = s.CreateObject(std::string(names[i]), &backing.GetTransform());
+        icon.AddComponent<RectLayout>().size = Vec2(kIcon);
+        auto& img = icon.AddComponent<Image>();
+        img.color = {1, 1, 1, 1};
+        img.icon = std::string(names[i]);
+        Vec2 c = Vec2(kWidth, kHeight) * 0.5f + at * k;
+        cells.push_back({c - Vec2(kIcon * 0.5f * k), c + Vec2(kIcon * 0.5f * k)});
+    }
+    Frame();
+    for (size_t i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(std::string(names[i]));
+        int lit = 0, total = 0;
+        for (float y = cells[i].min.y; y < cells[i].max.y; y += 1.f)
+            for (float x = cells[i].min.x; x < cells[i].max.x; x += 1.f) {
+                Vec3 p = Pixel({x, y});
+                ++total;
+                lit += glm::length(p - Vec3(0.1f, 0.12f, 0.23f)) > 0.35f;  // off the plate
+            }
+        EXPECT_GT(lit, total / 10) << "too little of it shows";
+    }
+}
+
 }  // namespace
 }  // namespace hr::platform

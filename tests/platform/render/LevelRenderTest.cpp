@@ -9,9 +9,13 @@
 #include "platform/assets/Scenes.h"
 #include "platform/core/DebugLog.h"
 #include "platform/particles/ParticleSystem.h"
+#include "platform/render/Camera.h"
 #include "platform/render/MeshView.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/ui/Widgets.h"
 #include "render/GlFixture.h"
 #include "support/TempDir.h"
+#include "ui/UIAvatarController.h"
 
 namespace hr {
 namespace {
@@ -112,6 +116,50 @@ TEST_F(LevelRender, ShowsTheCourtBothCharactersAndTheBall) {
         EXPECT_LT(own, ShadeDistance(px, Rgb(floor->color)));
     }
     EXPECT_GT(render->LastFrame().instances, 100);
+}
+
+// A menu avatar films its own character into the widget: the jersey of the look asked for
+// shows there, another look's does not, and the rig stands far below any court.
+TEST_F(LevelRender, AnAvatarShowsTheLookItIsGivenInItsWidget) {
+    auto& s = engine.GetScene();
+    auto& court = MakeCamera({0, 4, -9}, {0, 0, 0});
+    court.cullingMask = ~(1 << 30);
+    auto& canvas = s.CreateObject("Canvas");
+    auto& cl = canvas.AddComponent<platform::RectLayout>();
+    cl.anchorMin = {0, 0};
+    cl.anchorMax = {1, 1};
+    auto& widget = s.CreateObject("Avatar", &canvas.GetTransform());
+    widget.SetActive(false);
+    widget.AddComponent<platform::RectLayout>().size = {600, 760};
+    widget.AddComponent<platform::RawImage>().color = {1, 1, 1, 1};
+    auto& avatar = widget.AddComponent<UIAvatarController>();
+    avatar.dontSetAuto = true;
+    widget.SetActive(true);
+    struct Case {
+        int look;
+        Vec3 jersey, other;
+    } cases[] = {
+        {0, {0.84f, 0.16f, 0.16f}, {0.23f, 0.53f, 1.f}},  // red, not blue
+        {1, {0.23f, 0.53f, 1.f}, {0.84f, 0.16f, 0.16f}},
+    };
+    const platform::Vec2 centre(kWidth / 2.f, kHeight / 2.f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.look);
+        avatar.ShowLook(c.look);
+        Frame();
+        Frame();
+        ASSERT_NE(avatar.renderTexture->textureId, 0u);
+        int jersey = 0, other = 0;
+        for (float y = centre.y - 90; y < centre.y + 90; y += 1.f)
+            for (float x = centre.x - 70; x < centre.x + 70; x += 1.f) {
+                Vec3 p = Pixel({x, y});
+                jersey += ShadeDistance(p, c.jersey) < 0.12f;
+                other += ShadeDistance(p, c.other) < 0.12f;
+            }
+        EXPECT_GT(jersey, 60);
+        EXPECT_LT(other, jersey / 10);
+    }
+    EXPECT_LT(avatar.cam->GetTransform().Position().y, -100.f);
 }
 
 }  // namespace

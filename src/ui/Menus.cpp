@@ -16,6 +16,8 @@
 namespace hr {
 
 void GameUIController::PracticeLetsMatchUI() {
+    // A practice screen still coming in would bring its buttons back over the menu.
+    StopAllRoutines();
     DisableUIElements(multiplayerMenuUIElements);
     DisableUIElements(practiceUIElements);
     bus().OnDunkingActiveDeactive.Raise(false);

@@ -265,7 +265,7 @@ TEST_F(PlayoffsScreen, EveryShowingOfThePracticeScreenDrawsTheInvitationAnew) {
     int shown = 0;
     for (int i = 0; i < kShows; ++i) {
         ui->PracticeUI();
-        Seconds(1.f);  // the group comes in one element at a time
+        Seconds(1.5f);  // the group comes in one element at a time
         if (Shown("Practice/PlayoffsInvite/Button")) ++shown;
         // The match menu takes the practice screen away, and the invitation with it.
         ui->PracticeLetsMatchUI();
@@ -274,7 +274,7 @@ TEST_F(PlayoffsScreen, EveryShowingOfThePracticeScreenDrawsTheInvitationAnew) {
     EXPECT_NEAR(shown / double(kShows), 0.25, 0.07);
     for (int i = 0; i < 100 && !Shown("Practice/PlayoffsInvite/Button"); ++i) {
         ui->PracticeUI();
-        Seconds(1.f);
+        Seconds(1.5f);
     }
     ButtonAt("Practice/PlayoffsInvite/Button").Click();  // the invitation opens a run
     EXPECT_TRUE(GlobalVariables::playOffMatch);

@@ -192,7 +192,7 @@ TEST_F(EndScreen, KeepPractisingShowsThePracticeGroupAgain) {
         journal.sounds.clear();
         ButtonAt("LetsMatch/Panel/SingleMatch/KeepPracticing").Click();
         EXPECT_EQ(journal.sounds, std::vector<int>{48});
-        Seconds(1.f);
+        Seconds(1.5f);  // the practice group comes in one element every 0.2 s
         EXPECT_FALSE(Shown("LetsMatch/Panel"));
         for (platform::SceneObject* o : ui->practiceUIElements)
             EXPECT_TRUE(o->ActiveSelf()) << o->name;

@@ -50,12 +50,18 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out) {
     cli.add_option("--screenshot", screenshot, "Render off screen, write this PNG and exit");
     std::string size;
     cli.add_option("--size", size, "Window or screenshot size, WxH (default 540x960)");
-    cli.add_flag("--autoplay", out.autoplay, "The computer steers the player side too");
+    auto* autoplay =
+        cli.add_flag("--autoplay", out.autoplay,
+                     "The computer steers the player side too; with --screenshot, a picture of "
+                     "the first match");
+    // Without the autopilot nothing reads these: accepting them would hide a mistyped command.
     cli.add_option("--matches", out.matches, "With --autoplay: whole matches to play")
-        ->check(CLI::PositiveNumber);
+        ->check(CLI::PositiveNumber)
+        ->needs(autoplay);
     cli.add_option("--skill", out.skill, "With --autoplay: the autopilot's skill, 0 to 100")
-        ->check(CLI::Range(0, 100));
-    cli.add_flag("--json", out.json, "With --autoplay: print JSON lines");
+        ->check(CLI::Range(0, 100))
+        ->needs(autoplay);
+    cli.add_flag("--json", out.json, "With --autoplay: print JSON lines")->needs(autoplay);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -50,7 +50,8 @@ int Run(int argc, char** argv) {
         return problems.empty() ? 0 : 1;
     }
 
-    if (opts.autoplay) return app::RunAutoplay(opts);
+    if (opts.autoplay)
+        return opts.screenshot.empty() ? app::RunAutoplay(opts) : app::RunAutoplayScreenshot(opts);
     // The first scene is checked before anything starts, so a wrong name or a broken file stops
     // here with its reason instead of leaving an empty scene running.
     const std::string firstScene = opts.scene.empty() ? "Splash" : opts.scene;

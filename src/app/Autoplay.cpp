@@ -131,9 +131,9 @@ int RunAutoplayScreenshot(const AppOptions& opts) {
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
     if (pixels.empty()) {
-        std::fprintf(stderr, "screenshot: %s\n",
-                     error.empty() ? "the match ended before the frame was reached"
-                                   : error.c_str());
+        std::fprintf(
+            stderr, "screenshot: %s\n",
+            error.empty() ? "the match ended before the frame was reached" : error.c_str());
         return 1;
     }
     for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;

@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "presentation/CamController.h"
+
+namespace hr {
+namespace {
+
+using platform::Vec3;
+
+TEST(ClearOfBodies, MovesAPointInsideABodyTheShortestWayOut) {
+    const Vec3 back{0.f, 0.f, -1.f};
+    const BodyRoom room{2.2f, 1.f};
+    struct Case {
+        const char* what;
+        Vec3 eye;
+        std::vector<Vec3> feet;
+        Vec3 expect;
+    } cases[] = {
+        {"outside stays", {3.f, 1.5f, 0.f}, {{0.f, 0.f, 0.f}}, {3.f, 1.5f, 0.f}},
+        {"beside the chest goes sideways", {0.4f, 1.5f, 0.f}, {{0.f, 0.f, 0.f}}, {1.f, 1.5f, 0.f}},
+        {"over the head goes up", {0.f, 2.5f, 0.f}, {{0.f, 0.f, 0.f}}, {0.f, 3.2f, 0.f}},
+        {"on the axis backs away", {2.f, 1.f, 5.f}, {{2.f, 0.f, 5.f}}, {2.f, 1.f, 4.f}},
+        {"a lens looking down a row of bodies backs past them",
+         {0.f, 1.f, -0.6f},
+         {{0.f, 0.f, 0.f}, {0.f, 0.f, -1.2f}},
+         {0.f, 1.f, -2.2f}},
+        {"the body that stands elsewhere counts",
+         {5.3f, 1.f, 0.f},
+         {{0.f, 0.f, 0.f}, {5.f, 0.f, 0.f}},
+         {6.f, 1.f, 0.f}},
+        // Between two bodies 1.2 m apart there is no room beside them: back along the view.
+        {"wedged between two backs away",
+         {0.6f, 1.f, 0.f},
+         {{0.f, 0.f, 0.f}, {1.2f, 0.f, 0.f}},
+         {0.6f, 1.f, -0.8f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Vec3 got = ClearOfBodies(c.eye, back, c.feet, room);
+        EXPECT_NEAR(got.x, c.expect.x, 0.06f);
+        EXPECT_NEAR(got.y, c.expect.y, 0.06f);
+        EXPECT_NEAR(got.z, c.expect.z, 0.06f);
+        EXPECT_TRUE(OutsideBodies(got, c.feet, room));
+    }
+}
+
+}  // namespace
+}  // namespace hr

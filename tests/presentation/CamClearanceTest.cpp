@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "presentation/CamController.h"
+#include "presentation/HoopFade.h"
 
 namespace hr {
 namespace {
@@ -44,6 +45,27 @@ TEST(ClearOfBodies, MovesAPointInsideABodyTheShortestWayOut) {
         EXPECT_NEAR(got.z, c.expect.z, 0.06f);
         EXPECT_TRUE(OutsideBodies(got, c.feet, room));
     }
+}
+
+TEST(HoopFade, HidesPlayOnlyWithPlayBehindThePartInsideItsBox) {
+    const ViewBox post{{0.4f, 0.1f}, {0.5f, 0.5f}, 4.f};  // a tall thin part, 4 m away
+    struct Case {
+        const char* what;
+        Vec3 play;
+        bool hides;
+    } cases[] = {
+        {"behind, inside the box", {0.45f, 0.3f, 9.f}, true},
+        {"behind, within the margin", {0.52f, 0.3f, 9.f}, true},
+        {"behind, beside the box", {0.6f, 0.3f, 9.f}, false},
+        {"in front of the part", {0.45f, 0.3f, 3.f}, false},
+        {"behind the camera", {0.45f, 0.3f, -2.f}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Vec3 play[] = {{0.9f, 0.9f, 9.f}, c.play};  // something elsewhere in view too
+        EXPECT_EQ(HidesPlay(post, play, 0.03f), c.hides);
+    }
+    EXPECT_FALSE(HidesPlay(post, {}, 0.03f)) << "nothing in play";
 }
 
 }  // namespace

@@ -116,6 +116,7 @@ TEST_F(Hud, BarStaysInRangeAndItsEffectChangesOnlyAtTheEnds) {
         SCOPED_TRACE(testing::Message() << c.from << " -> " << c.target);
         Bar().value = c.from;
         At("HUD/SlamDunkBar/Glow").SetActive(c.glowBefore);
+        At("HUD/SlamDunkBar/Ready").SetActive(c.glowBefore);
         At("HUD/SlamDunkBar/HandleFlash").SetActive(false);
         bus().OnSlamDunkSlider.Raise(0.f, c.target, Config::slamDunkSliderGoalSpeed);
         for (int i = 0; i < 60; ++i) {
@@ -128,6 +129,8 @@ TEST_F(Hud, BarStaysInRangeAndItsEffectChangesOnlyAtTheEnds) {
         }
         EXPECT_EQ(Bar().value, c.settles);
         EXPECT_EQ(Glow(), c.glowAfter);
+        EXPECT_EQ(At("HUD/SlamDunkBar/Ready").ActiveSelf(), c.glowAfter)
+            << "the bar's word shows exactly while the glow does";
         EXPECT_TRUE(At("HUD/SlamDunkBar/HandleFlash").ActiveSelf()) << "handle flash not replayed";
     }
 }

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "game/MatchRunner.h"
+#include "game/PlayoffsRunner.h"
 #include "platform/core/Engine.h"
 #include "platform/render/GlContext.h"
 #include "platform/render/RenderSystem.h"
@@ -145,6 +146,29 @@ int RunAutoplayScreenshot(const AppOptions& opts) {
                 opts.screenshot.c_str(), width, height, static_cast<unsigned long long>(shotAt),
                 r.player.score, r.npc.score);
     return 0;
+}
+
+int RunPlayoffs(const AppOptions& opts) {
+    std::filesystem::path dir = FreshFolder();
+    if (dir.empty()) return 1;
+    PlayoffsOptions po;
+    po.seed = opts.seed.value_or(1);
+    po.skill = opts.skill;
+    po.dataDir = dir;
+    PlayoffsRun run = PlayPlayoffs(po);
+    auto line = [](const std::string& s) {
+        std::printf("%s\n", s.c_str());
+        std::fflush(stdout);
+    };
+    for (size_t i = 0; i < run.brackets.size(); ++i) {
+        line(FormatBracket(run.brackets[i], run, opts.json));
+        if (i < run.matches.size())
+            line(FormatMatch(static_cast<int>(i) + 1, run.matches[i], opts.json));
+    }
+    line(FormatPlayoffsEnd(run, opts.json));
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    return run.complete ? 0 : 1;
 }
 
 }  // namespace hr::app

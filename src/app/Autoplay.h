@@ -11,4 +11,7 @@ int RunAutoplay(const AppOptions& opts);
 // opts.screenshot: the same seed shows the match that RunAutoplay prints first.
 int RunAutoplayScreenshot(const AppOptions& opts);
 
+// Plays one playoffs run the same way, printing the bracket as drawn and after each match.
+int RunPlayoffs(const AppOptions& opts);
+
 }  // namespace hr::app

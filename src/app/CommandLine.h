@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace hr::app {
 
@@ -19,8 +20,12 @@ struct AppOptions {
     int width = 540, height = 960;     // of the window or the screenshot
     bool autoplay = false;             // the computer steers the player side too
     int matches = 1;
-    int skill = 50;  // of the autopilot, 0..100
+    bool playoffs = false;  // with autoplay: one playoffs run instead of single matches
+    int skill = 50;         // of the autopilot, 0..100
     bool json = false;
+    // Buttons to press by handler name, in order, towards the end of a screenshot's frames.
+    std::vector<std::string> clicks;
+    bool capture = false;  // the recording buttons on every scene
 };
 
 // Parses the command line. Returns an exit code when the program should stop now (--help or

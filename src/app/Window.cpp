@@ -5,18 +5,31 @@
 #include <thread>
 
 #include "platform/core/DebugLog.h"
+#include "platform/core/Scene.h"
 #include "platform/input/DeviceInput.h"
 #include "platform/render/GlContext.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/WindowContext.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/ui/Widgets.h"
 
 namespace hr::app {
 
 namespace {
 
 constexpr int kScreenshotFrames = 180;  // three seconds: the match ball is in play by then
+constexpr int kClickGap = 60;  // frames between two presses, and from the last to the picture
+
+void ClickButton(platform::Engine& engine, const std::string& handler) {
+    for (platform::Button* b : engine.GetScene().FindAll<platform::Button>()) {
+        if (b->onClick == handler && b->IsActiveAndEnabled()) {
+            b->Click();
+            return;
+        }
+    }
+    std::fprintf(stderr, "screenshot: no button \"%s\" on screen to press\n", handler.c_str());
+}
 
 }  // namespace
 
@@ -71,7 +84,14 @@ int RunScreenshot(platform::Engine& engine, const AppOptions& opts) {
     const float dt = 1.f / static_cast<float>(std::max(engine.GetTime().targetFrameRate, 1));
     // Only the last frame is drawn; the ones before it only play.
     render->enabled = false;
-    for (int i = 0; i + 1 < frames && !engine.QuitRequested(); ++i) engine.Tick(dt);
+    const int clicks = static_cast<int>(opts.clicks.size());
+    const int firstClick = frames - 1 - kClickGap * clicks;
+    for (int i = 0; i + 1 < frames && !engine.QuitRequested(); ++i) {
+        int k = i - firstClick;
+        if (k >= 0 && k % kClickGap == 0 && k / kClickGap < clicks)
+            ClickButton(engine, opts.clicks[static_cast<size_t>(k / kClickGap)]);
+        engine.Tick(dt);
+    }
     render->enabled = true;
     engine.Tick(dt);
     auto pixels = render->ReadPixels();

@@ -3,6 +3,7 @@
 #include "app/Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/Window.h"
+#include "flow/MarkettingUI.h"
 #include "flow/SetupSceneController.h"
 #include "foundation/Config.h"
 #include "game/GameTypes.h"
@@ -24,7 +25,8 @@ void RequireCodeAssets() {
     for (std::string_view t :
          {Config::resourcesCourtSetup, Config::resourcesCamSetup, Config::resourcesPlayer,
           Config::resourcesNPC, Config::resourcesBasketball, Config::resourcesHoldingBall,
-          std::string_view("AudioSource")})
+          std::string_view("AudioSource"), std::string_view("UIAvatar"),
+          std::string_view("MarkettingUI")})
         platform::AssetCheck::RequireTemplate(std::string(t));
     for (const char* s : {"Splash", "Setup", "Practice", "Level"})
         platform::AssetCheck::RequireScene(s);
@@ -50,8 +52,10 @@ int Run(int argc, char** argv) {
         return problems.empty() ? 0 : 1;
     }
 
-    if (opts.autoplay)
-        return opts.screenshot.empty() ? app::RunAutoplay(opts) : app::RunAutoplayScreenshot(opts);
+    if (opts.autoplay) {
+        if (!opts.screenshot.empty()) return app::RunAutoplayScreenshot(opts);
+        return opts.playoffs ? app::RunPlayoffs(opts) : app::RunAutoplay(opts);
+    }
     // The first scene is checked before anything starts, so a wrong name or a broken file stops
     // here with its reason instead of leaving an empty scene running.
     const std::string firstScene = opts.scene.empty() ? "Splash" : opts.scene;
@@ -72,6 +76,7 @@ int Run(int argc, char** argv) {
     // Straight into a later scene, the launch settings the set-up scene writes still apply.
     if (!opts.scene.empty()) SetupSceneController::ApplyLaunchSettings(engine.Settings());
     platform::Scenes::Load(engine, firstScene);
+    if (opts.capture) MarkettingUI::Start(engine);
 
     // Only the window plays sound: the other runs go on simulated time, faster than anyone hears.
     auto& audio = engine.Service<platform::AudioDevice>();

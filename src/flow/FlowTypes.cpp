@@ -2,8 +2,12 @@
 #include "flow/CourtSetupController.h"
 #include "flow/DontDestroyOnLoadController.h"
 #include "flow/GamePlayManager.h"
+#include "flow/MarkettingUI.h"
 #include "flow/MissionObj.h"
+#include "flow/PlayOffsController.h"
 #include "flow/PlayTimeController.h"
+#include "flow/PlayoffChallenger.h"
+#include "flow/PlayoffsScriptable.h"
 #include "flow/PracticeChallengerController.h"
 #include "flow/PracticeManager.h"
 #include "flow/PracticeMissionController.h"
@@ -16,6 +20,7 @@
 #include "platform/assets/Reflect.h"
 #include "platform/ui/Widgets.h"
 #include "ui/GameUIController.h"
+#include "ui/UIAvatarController.h"
 
 namespace hr {
 
@@ -106,10 +111,61 @@ void RegisterMissionTypes() {
         });
 }
 
+constexpr int kMaxLook = 63, kMaxScore = 999;  // what a bracket slot can hold
+
+void RegisterPlayoffsTypes() {
+    platform::RegisterStruct<PlayoffsTable>(FieldList<PlayoffsTable>()
+                                                .Add("characterInd", &PlayoffsTable::characterInd)
+                                                .Add("score", &PlayoffsTable::score));
+    DataAssets::Register<PlayoffsScriptable>(
+        "PlayoffsScriptable",
+        FieldList<PlayoffsScriptable>()
+            .Add("playoffsTables", &PlayoffsScriptable::playoffsTables)
+            .Add("ind", &PlayoffsScriptable::ind),
+        [](const PlayoffsScriptable& b, DecodeContext& c) {
+            // A shipped bracket is a blank one; a run draws its own.
+            if (!b.playoffsTables.empty() && b.playoffsTables.size() != PlayoffsScriptable::kSlots)
+                FailAt(c, "playoffsTables",
+                       fmt::format("expected none or {} slots, got {}", PlayoffsScriptable::kSlots,
+                                   b.playoffsTables.size()));
+            if (b.ind < 0 || b.ind > 2)
+                FailAt(c, "ind", fmt::format("expected 0 to 2, got {}", b.ind));
+            // Looks and scores as a table can show them.
+            for (size_t i = 0; i < b.playoffsTables.size(); ++i) {
+                const PlayoffsTable& t = b.playoffsTables[i];
+                if (t.characterInd < 0 || t.characterInd > kMaxLook)
+                    FailAt(c, fmt::format("playoffsTables[{}].characterInd", i),
+                           fmt::format("expected 0 to {}, got {}", kMaxLook, t.characterInd));
+                if (t.score < 0 || t.score > kMaxScore)
+                    FailAt(c, fmt::format("playoffsTables[{}].score", i),
+                           fmt::format("expected 0 to {}, got {}", kMaxScore, t.score));
+            }
+        });
+    platform::RegisterStruct<PlayOffsTeam>(
+        FieldList<PlayOffsTeam>()
+            .Add("uIAvatarController", &PlayOffsTeam::uIAvatarController)
+            .Add("frame", &PlayOffsTeam::frame)
+            .Add("score", &PlayOffsTeam::score));
+    auto& reg = ComponentRegistry::Global();
+    using O = PlayOffsController;
+    reg.Register<O>("PlayOffsController", FieldList<O>()
+                                              .Add("playoffsScriptable", &O::playoffsScriptable)
+                                              .Add("playOffsTeams", &O::playOffsTeams)
+                                              .Add("colors", &O::colors)
+                                              .Add("matchBtn", &O::matchBtn)
+                                              .Add("winText", &O::winText)
+                                              .Add("loseText", &O::loseText)
+                                              .Add("gotoPracticeText", &O::gotoPracticeText));
+    reg.Register<PlayoffChallenger>(
+        "PlayoffChallenger",
+        FieldList<PlayoffChallenger>().Add("playoffsBtn", &PlayoffChallenger::playoffsBtn));
+}
+
 }  // namespace
 
 void RegisterFlowTypes() {
     RegisterMissionTypes();
+    RegisterPlayoffsTypes();
     auto& reg = ComponentRegistry::Global();
     using M = PracticeMissionController;
     reg.Register<M>("PracticeMissionController",
@@ -119,6 +175,8 @@ void RegisterFlowTypes() {
                         .Add("missiontextsUI", &M::missiontextsUI)
                         .Add("tutorialMission", &M::tutorialMission)
                         .Add("randomMissions", &M::randomMissions));
+    reg.Register<MarkettingUI>("MarkettingUI", FieldList<MarkettingUI>().Add(
+                                                   "myJoystickHat", &MarkettingUI::myJoystickHat));
     using P = PracticeChallengerController;
     reg.Register<P>("PracticeChallengerController",
                     FieldList<P>()

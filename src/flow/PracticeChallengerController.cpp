@@ -10,6 +10,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/storage/SettingsStore.h"
 #include "platform/ui/Widgets.h"
+#include "ui/UIAvatarController.h"
 
 namespace hr {
 
@@ -33,7 +34,7 @@ bool C::Shown() const {
 void C::Set() {
     platform::SettingsStore* s = GetEngine().Settings();
     if (!s || !s->HasKey(Config::PP_tutorialDone)) return;
-    if (uIAvatarController) uIAvatarController->SetActive(false);
+    if (uIAvatarController) uIAvatarController->Object().SetActive(false);
     Utilities::ChangeCharacter(false);
     if (speechBubble) speechBubble->SetActive(false);
     StartRoutine(Challenge());
@@ -44,7 +45,7 @@ platform::Routine C::Challenge() {
     co_await Wait(
         Random::Range(Config::challengerAppaerDuration.x, Config::challengerAppaerDuration.y));
     if (Shown()) {
-        if (uIAvatarController) uIAvatarController->SetActive(true);
+        if (uIAvatarController) uIAvatarController->Object().SetActive(true);
         PlaySfx(Sfx::Challenger);
     }
     co_await Wait(0.5f);

@@ -13,12 +13,14 @@ class Text;
 
 namespace hr {
 
+class UIAvatarController;
+
 // The rival who pops up beside the practice court once the tutorial is done, says a line and
 // leaves, each time with a new look. The look is the opponent's, so accepting plays against it.
 class PracticeChallengerController : public PracticeChallenger {
 public:
     // The challenger's picture: shown, it takes the opponent's look (from the template).
-    platform::SceneObject* uIAvatarController = nullptr;
+    UIAvatarController* uIAvatarController = nullptr;
     platform::SceneObject* speechBubble = nullptr;                 // from the template
     std::vector<platform::Text*> speechTexts;                      // from the template
     std::shared_ptr<const ChallengerTextsObj> challengerTextsObj;  // from the template

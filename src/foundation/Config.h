@@ -173,6 +173,10 @@ public:
     static constexpr std::string_view PP_Username = "usrName";
     static constexpr std::string_view PP_Audience = "audience";
     static constexpr std::string_view PP_Audio = "audio";
+    // Where the stick goes (0 anywhere low, 1 fixed left, 2 fixed right) and how big it is
+    // (0 small, 1 medium, 2 large).
+    static constexpr std::string_view PP_StickPlace = "stickPlace";
+    static constexpr std::string_view PP_StickSize = "stickSize";
 };
 
 }  // namespace hr

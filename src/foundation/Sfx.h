@@ -42,6 +42,7 @@ enum class Sfx : int {
     Debris = 34,
     Rumble = 35,
     GoldenBall = 36,
+    PlayoffsInvite = 36,  // the same clip
     CrowdWow = 37,
     PowerUpEnds = 38,
     PowerUpGone = 39,

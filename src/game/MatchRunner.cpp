@@ -84,6 +84,7 @@ MatchReport PlayMatch(const MatchOptions& options) {
     GlobalVariables::courtInd = 0;
     GlobalVariables::ballInd = 0;
     GlobalVariables::ballTypeCount = 0;
+    if (options.beforeLoad) options.beforeLoad();
     MatchReport report;
     report.seed = options.seed;
     platform::EngineOptions eo;

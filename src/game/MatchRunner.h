@@ -20,6 +20,8 @@ struct MatchOptions {
     std::filesystem::path dataDir;     // the settings store: the difficulty carries over in it
     float maxGameTime = 400.f;         // a match that has not ended by then is reported unfinished
     std::function<void()> everyFrame;  // a probe for tests, after each frame
+    // Sets what the match starts from on top of the launch state: a playoff match's flag and looks.
+    std::function<void()> beforeLoad;
     // No autopilot: the player's side never moves nor shoots, as a person who put the phone down.
     bool standStill = false;
     // Called once the match's engine exists, before the scene loads (a renderer for a picture).

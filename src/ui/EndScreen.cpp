@@ -46,8 +46,13 @@ const char* IconOf(PowerUpType t) {
 void GameUIController::EndGameUI() {
     if (platform::SettingsStore* s = GetEngine().Settings())
         s->SetInt(Config::PP_MatchPlayed, s->GetInt(Config::PP_MatchPlayed, 0) + 1);
-    DisableUIElements(gameplayUIElements);
     if (joystick) joystick->SetActive(false);
+    if (GlobalVariables::playOffMatch) {
+        if (playOffsController) playOffsController->SetMatchScore();
+        PlayoffsUI();
+        return;
+    }
+    DisableUIElements(gameplayUIElements);
     FillEndGameUIValues();
     DisableUIElements(endGameUIElements);
     StartRoutine(ShowUIElements(endGameUIElements, 0.f, 0.1f));

@@ -4,6 +4,7 @@
 #include "foundation/Config.h"
 #include "foundation/EventManagerController.h"
 #include "foundation/GlobalVariables.h"
+#include "foundation/Sfx.h"
 #include "foundation/Utilities.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
@@ -35,6 +36,8 @@ void GameUIController::BindButtons() {
     // The scene names each button's handler; these are the ones this controller answers.
     const std::pair<const char*, void (GameUIController::*)()> handlers[] = {
         {"KeepPracticingBtnClicked", &GameUIController::KeepPracticingBtnClicked},
+        {"CratePlayoffBtn", &GameUIController::CratePlayoffBtn},
+        {"PlayoffMatchBtn", &GameUIController::PlayoffMatchBtn},
         {"NextMatchBtn", &GameUIController::NextMatchBtn},
         {"LetsMatchBtn", &GameUIController::LetsMatchBtn},
         {"LoadLevel", &GameUIController::LoadLevel},
@@ -111,6 +114,19 @@ void GameUIController::PracticeUI() {
     ResetSlamDunkBar();
     CancelCall("ShowMission");
     CallLater("ShowMission", 2.f);
+}
+
+void GameUIController::PlayoffsUI() {
+    StopAllRoutines();
+    for (auto* group : {&endGameUIElements, &gameplayUIElements, &practiceUIElements,
+                        &practiceLetsMatchUIElements, &multiplayerMenuUIElements})
+        DisableUIElements(*group);
+    DisableUIElements(playOffsUIElements);
+    StartRoutine(ShowUIElements(playOffsUIElements, 0.f, 0.2f));
+    if (buttonExit) buttonExit->SetActive(false);  // the table has its own way back
+    ResetSlamDunkBar();
+    if (playOffsController) playOffsController->FillTable();
+    PlaySfx(Sfx::BigWhoosh);
 }
 
 void GameUIController::ShowMission() {

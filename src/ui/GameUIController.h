@@ -12,6 +12,7 @@
 #include "platform/core/Routine.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Widgets.h"
+#include "ui/PlayoffsHub.h"
 #include "ui/PracticeHub.h"
 
 namespace hr {
@@ -62,6 +63,7 @@ public:
     StatsLineController* pts5StatsLine = nullptr;
     StatsLineController* slamDunkStatsLine = nullptr;
     StatsLineController* stealStatsLine = nullptr;
+    Playoffs* playOffsController = nullptr;
     std::vector<platform::SceneObject*> playOffsUIElements;
     std::vector<platform::SceneObject*> multiplayerMenuUIElements;
     std::vector<platform::Text*> userNamePlayerTexts;
@@ -77,6 +79,7 @@ public:
     void PracticeSetup();
     void GamePlayUI();
     void PracticeUI();
+    void PlayoffsUI();
     void ShowMission();
     platform::Routine ShowUIElements(std::vector<platform::SceneObject*> elements, float delay,
                                      float step);
@@ -102,6 +105,8 @@ public:
     // The menus and their buttons (ui/Menus.cpp).
     void PracticeLetsMatchUI();
     void KeepPracticingBtnClicked();
+    void CratePlayoffBtn();
+    void PlayoffMatchBtn();
     void NextMatchBtn();
     void LetsMatchBtn();
     void HidePracticeChallenger();

@@ -2,6 +2,7 @@
 
 #include "foundation/Config.h"
 #include "foundation/EventManagerController.h"
+#include "foundation/GlobalVariables.h"
 #include "foundation/SceneLoading.h"
 #include "foundation/Sfx.h"
 #include "foundation/Utilities.h"
@@ -39,6 +40,18 @@ void GameUIController::HidePracticeChallenger() {
 void GameUIController::KeepPracticingBtnClicked() {
     PlaySfx(Sfx::MenuClick);
     PracticeUI();
+}
+
+void GameUIController::CratePlayoffBtn() {
+    PlaySfx(Sfx::MenuClick);
+    GlobalVariables::playOffMatch = true;
+    if (playOffsController) playOffsController->CreatePlayoffs();
+    PlayoffsUI();
+}
+
+void GameUIController::PlayoffMatchBtn() {
+    Utilities::ChangeBall();
+    LoadLevel();  // against the opponent the table picked
 }
 
 void GameUIController::NextMatchBtn() {

@@ -1,16 +1,23 @@
+#include "ball/BasketballMeshController.h"
+#include "characters/CharacterTypeController.h"
 #include "platform/assets/Reflect.h"
+#include "platform/render/Camera.h"
 #include "presentation/crowd/Audiences.h"
 #include "ui/AudienceOnOffBtn.h"
 #include "ui/GameUIController.h"
-#include "ui/LookPlaceholder.h"
+#include "ui/JoystickFocusController.h"
 #include "ui/PointTextController.h"
+#include "ui/SelectCharacterController.h"
 #include "ui/SoundOnOffBtn.h"
 #include "ui/StatsLineController.h"
+#include "ui/UIAvatarController.h"
+#include "ui/UICharacterController.h"
 
 namespace hr {
 
 using platform::ComponentRegistry;
 using platform::FieldList;
+using platform::RegisterStruct;
 
 void RegisterUiTypes() {
     auto& reg = ComponentRegistry::Global();
@@ -50,6 +57,7 @@ void RegisterUiTypes() {
                         .Add("pts5StatsLine", &G::pts5StatsLine)
                         .Add("slamDunkStatsLine", &G::slamDunkStatsLine)
                         .Add("stealStatsLine", &G::stealStatsLine)
+                        .Add("playOffsController", &G::playOffsController)
                         .Add("playOffsUIElements", &G::playOffsUIElements)
                         .Add("multiplayerMenuUIElements", &G::multiplayerMenuUIElements)
                         .Add("userNamePlayerTexts", &G::userNamePlayerTexts)
@@ -71,13 +79,35 @@ void RegisterUiTypes() {
                         .RemapOnly("destinationTransform", &P::destinationTransform));
     reg.Register<SoundOnOffBtn>(
         "SoundOnOffBtn", FieldList<SoundOnOffBtn>().Add("onOffIcons", &SoundOnOffBtn::onOffIcons));
-    using L = LookPlaceholder;
-    reg.Register<L>("LookPlaceholder", FieldList<L>()
-                                           .Add("player", &L::player)
-                                           .Add("lookColors", &L::lookColors)
-                                           .Add("lookNames", &L::lookNames)
-                                           .Add("body", &L::body)
-                                           .Add("nameText", &L::nameText));
+    using A = UIAvatarController;
+    reg.Register<A>("UIAvatarController",
+                    FieldList<A>()
+                        .Add("player", &A::player)
+                        .Add("dontSetAuto", &A::dontSetAuto)
+                        .Add("rawImage", &A::rawImage)
+                        .RemapOnly("uICharacterController", &A::uICharacterController)
+                        .RemapOnly("characterTypeController", &A::characterTypeController)
+                        .RemapOnly("cam", &A::cam));
+    RegisterStruct<UICharacterPoseSetup>(FieldList<UICharacterPoseSetup>()
+                                             .Add("name", &UICharacterPoseSetup::name)
+                                             .Add("ball", &UICharacterPoseSetup::ball));
+    using U = UICharacterController;
+    reg.Register<U>("UICharacterController",
+                    FieldList<U>()
+                        .Add("uICharacterPoseSetup", &U::uICharacterPoseSetup)
+                        .Add("animator", &U::animator)
+                        .RemapOnly("basketballMeshControllers", &U::basketballMeshControllers));
+    reg.Register<SelectCharacterController>(
+        "SelectCharacterController",
+        FieldList<SelectCharacterController>().Add("uIAvatarController",
+                                                   &SelectCharacterController::uIAvatarController));
+    using J = JoystickFocusController;
+    reg.Register<J>("JoystickFocusController", FieldList<J>()
+                                                   .Add("focusTR", &J::focusTR)
+                                                   .Add("focusTL", &J::focusTL)
+                                                   .Add("focusBR", &J::focusBR)
+                                                   .Add("focusBL", &J::focusBL));
+    reg.Register<JoystickPlacement>("JoystickPlacement", FieldList<JoystickPlacement>());
     reg.Register<StatsLineController>(
         "StatsLineController", FieldList<StatsLineController>()
                                    .Add("playerValueText", &StatsLineController::playerValueText)

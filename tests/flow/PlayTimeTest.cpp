@@ -5,6 +5,7 @@
 
 #include "ball/BallController.h"
 #include "flow/PlayTimeController.h"
+#include "flow/PlayoffsScriptable.h"
 #include "foundation/Config.h"
 #include "support/BusFixture.h"
 
@@ -180,6 +181,25 @@ TEST_F(Clock, PlayoffLevelledAfterTheWhistleGoesToThePlayer) {
     ball->ballInAir = false;
     ASSERT_TRUE(RunUntilOver(40));
     EXPECT_EQ(journal.gameOvers[0], std::make_pair(true, false));
+}
+
+// The clock and the bracket agree on a playoff levelled after the whistle: the player goes on.
+TEST_F(Clock, PlayoffLevelledAfterTheWhistleTakesThePlayerToTheFinal) {
+    GlobalVariables::playOffMatch = true;
+    GlobalVariables::playerStats.score = 2;
+    GlobalVariables::timer = 0.5f;
+    ball->ballInAir = true;
+    ASSERT_TRUE(RunUntilShown("Time Over", 100));
+    GlobalVariables::npcStats.score = 2;
+    ball->ballInAir = false;
+    ASSERT_TRUE(RunUntilOver(40));
+    PlayoffsScriptable bracket;
+    CreateBracket(bracket, 0, 6);
+    int rival = NextOpponent(bracket);
+    EnterMatch(bracket, GlobalVariables::playerStats.score, GlobalVariables::npcStats.score, rival);
+    EXPECT_TRUE(journal.gameOvers[0].first);
+    EXPECT_EQ(bracket.ind, 1);
+    EXPECT_EQ(bracket.playoffsTables[4].characterInd, 0);
 }
 
 TEST(ClockText, Formats) {

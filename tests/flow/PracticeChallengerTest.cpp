@@ -10,7 +10,7 @@
 #include "foundation/Config.h"
 #include "foundation/GlobalVariables.h"
 #include "foundation/Sfx.h"
-#include "ui/LookPlaceholder.h"
+#include "ui/UIAvatarController.h"
 #include "ui/UiScene.h"
 
 namespace hr::test {
@@ -25,12 +25,12 @@ protected:
         GlobalVariables::characterTypeCount = 6;
         GlobalVariables::playerCharacterInd = kPlayerLook;
         challenger = root->FindInChildren<PracticeChallengerController>(true);
-        avatar = challenger->uIAvatarController->Get<LookPlaceholder>();
+        avatar = challenger->uIAvatarController;
         auto speeches = std::make_shared<ChallengerTextsObj>();
         speeches->textObjs = {TextsObj{{"First", "speech"}, 0.f}, TextsObj{{"Last"}, 0.f}};
         challenger->challengerTextsObj = speeches;
     }
-    bool AvatarShown() { return challenger->uIAvatarController->IsActiveInHierarchy(); }
+    bool AvatarShown() { return avatar->Object().IsActiveInHierarchy(); }
     bool BubbleShown() { return challenger->speechBubble->IsActiveInHierarchy(); }
     int Sounds(Sfx id) {
         return static_cast<int>(
@@ -39,7 +39,7 @@ protected:
     void Show(bool on) { challenger->Object().SetActive(on); }
 
     PracticeChallengerController* challenger = nullptr;
-    LookPlaceholder* avatar = nullptr;
+    UIAvatarController* avatar = nullptr;
 };
 
 TEST_F(Challenger, NeverComesBeforeTheTutorialIsDone) {

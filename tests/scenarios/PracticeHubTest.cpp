@@ -20,7 +20,7 @@
 #include "platform/storage/SettingsStore.h"
 #include "platform/ui/Widgets.h"
 #include "support/TempDir.h"
-#include "ui/LookPlaceholder.h"
+#include "ui/UIAvatarController.h"
 
 namespace hr {
 namespace {
@@ -78,11 +78,11 @@ TEST_F(PracticeHub, AcceptingTheChallengePlaysAgainstTheLookShown) {
     platform::Scenes::Load(engine, "Practice");
     ASSERT_TRUE(RunUntil(
         engine, [&] { return engine.GetScene().Name() == "Practice"; }, 1.f));
-    LookPlaceholder* avatar = nullptr;
+    UIAvatarController* avatar = nullptr;
     ASSERT_TRUE(RunUntil(
         engine,
         [&] {
-            avatar = engine.GetScene().Find<LookPlaceholder>(false);
+            avatar = engine.GetScene().Find<UIAvatarController>(false);
             return avatar != nullptr;
         },
         12.f))
@@ -180,7 +180,7 @@ TEST_F(PracticeHub, TheAutopilotCompletesTheTutorialAndReachesTheLetsMatchMenu) 
         2.5f));
     EXPECT_EQ(missions->subMissionIndex, 0);
     EXPECT_TRUE(RunUntil(
-        engine, [&] { return engine.GetScene().Find<LookPlaceholder>(false); }, 8.f));
+        engine, [&] { return engine.GetScene().Find<UIAvatarController>(false); }, 8.f));
 }
 
 }  // namespace

@@ -3,13 +3,17 @@
 #include <string>
 #include <vector>
 
+#include "flow/PlayOffsController.h"
+#include "flow/PlayoffsScriptable.h"
 #include "foundation/Config.h"
 #include "foundation/GlobalVariables.h"
 #include "game/GameTypes.h"
 #include "platform/assets/Resources.h"
 #include "platform/assets/Scenes.h"
+#include "platform/assets/Template.h"
 #include "platform/core/DebugLog.h"
 #include "platform/core/SceneObject.h"
+#include "platform/storage/SettingsStore.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/Widgets.h"
 #include "render/GlFixture.h"
@@ -34,10 +38,13 @@ protected:
         platform::Assets::SetRoot(HR_SOURCE_ASSETS);
         platform::debuglog::SetEcho(false);
         engine.GetTime().SetTimeScale(Config::timeScale);
-        platform::Scenes::Load(engine, "Level");
+        Prepare();
+        platform::Scenes::Load(engine, SceneName());
         render->enabled = false;  // only the frames looked at are drawn
     }
     void TearDown() override { platform::debuglog::SetEcho(true); }
+    virtual const char* SceneName() const { return "Level"; }
+    virtual void Prepare() {}
 
     void Run(float seconds) {
         for (float t = 0.f; t < seconds; t += 1.f / 60.f) engine.Tick(1.f / 60.f);
@@ -63,6 +70,14 @@ protected:
             from = slash + 1;
         }
         return t ? t->Object().Get<platform::Text>() : nullptr;
+    }
+    // Where the layout put a widget; an empty box when it is hidden.
+    platform::UiRect Box(const platform::SceneObject& o) {
+        std::vector<platform::UiNode> nodes;
+        platform::ui::Layout(engine.GetScene(), {float(kW), float(kH)}, nodes);
+        for (const platform::UiNode& n : nodes)
+            if (n.object == &o) return n.rect;
+        return {};
     }
     // Pixels of the label's box in the label's colour.
     int Inked(platform::Text& label) {
@@ -138,6 +153,112 @@ TEST_F(MatchScreens, EndOfMatchScreenShowsResultStatsAndButtons) {
     platform::Text* score = Label("HUD/PlayerScore/Score");
     ASSERT_NE(score, nullptr);
     EXPECT_FALSE(score->Object().IsActiveInHierarchy());  // the HUD made way
+}
+
+// The playoffs table over the practice court and over the match, as a run passes through it.
+// HR_TEST_PICTURES=folder keeps each one's picture.
+class PlayoffsScreens : public MatchScreens {
+protected:
+    const char* SceneName() const override { return practice ? "Practice" : "Level"; }
+    void Prepare() override {
+        engine.Settings()->SetInt(Config::PP_tutorialDone, 1);
+        engine.Settings()->SetInt(Config::PP_MatchPlayed, 2);
+    }
+    GameUIController& Ui() { return *engine.GetScene().Find<GameUIController>(true); }
+    PlayOffsController& Table() { return *engine.GetScene().Find<PlayOffsController>(true); }
+    platform::SceneObject& At(const std::string& path) {
+        platform::SceneObject* o = platform::FindByPath(Ui().Object(), path);
+        EXPECT_NE(o, nullptr) << path;
+        return o ? *o : Ui().Object();
+    }
+    // The match ends on the clock with these scores, and its end brings the table.
+    void EndMatch(int player, int npc) {
+        GlobalVariables::playerStats.score = player;
+        GlobalVariables::npcStats.score = npc;
+        GlobalVariables::timer = 1.f;
+        const int round = Table().playoffsScriptable->ind;
+        for (int i = 0; i < 60 * 20 && Table().playoffsScriptable->ind == round; ++i)
+            engine.Tick(1.f / 60.f);
+        EXPECT_NE(Table().playoffsScriptable->ind, round) << "the match never ended";
+        Run(1.5f);  // the table comes in part by part
+    }
+    // Each drawn slot wears its frame colour and films a character; the others stay empty.
+    void ExpectSlots(int drawn) {
+        Draw();
+        const PlayoffsScriptable& b = *Table().playoffsScriptable;
+        for (int i = 0; i < 7; ++i) {
+            SCOPED_TRACE(i);
+            std::string slot = "Playoffs/Table/Slot" + std::to_string(i);
+            platform::UiRect box = Box(At(slot));
+            ASSERT_GT(box.Size().x, 10.f);
+            bool mine = b.playoffsTables[static_cast<size_t>(i)].characterInd ==
+                        GlobalVariables::playerCharacterInd;
+            const platform::Color& c = Table().colors[i >= drawn ? 0 : mine ? 2 : 1];
+            Vec3 edge = Pixel({box.min.x + 2.f, box.Centre().y});
+            EXPECT_LT(glm::length(edge - Vec3(c.r, c.g, c.b)), 0.06f);
+            platform::SceneObject& avatar = At(slot + "/Avatar");
+            EXPECT_EQ(avatar.IsActiveInHierarchy(), i < drawn);
+            if (i >= drawn) continue;
+            // A filmed character, not the plain plate behind it.
+            platform::UiRect a = Box(avatar);
+            Vec3 plate = Pixel({a.min.x + 1.f, a.min.y + 1.f});
+            int figure = 0;
+            for (int y = int(a.min.y); y < int(a.max.y); y += 2)
+                for (int x = int(a.min.x); x < int(a.max.x); x += 2)
+                    if (glm::length(Pixel({x + 0.5f, y + 0.5f}) - plate) > 0.2f) ++figure;
+            EXPECT_GT(figure, 60);
+        }
+    }
+    bool practice = false;
+};
+
+class PlayoffsOnPractice : public PlayoffsScreens {
+protected:
+    PlayoffsOnPractice() { practice = true; }
+};
+
+TEST_F(PlayoffsOnPractice, TableBeforeTheSemiFinal) {
+    Run(3.f);
+    Ui().CratePlayoffBtn();
+    Run(1.5f);
+    ExpectShows("Playoffs/Table/Title", "PLAYOFFS");
+    ExpectShows("Playoffs/Buttons/NextMatch/Caption", "NEXT MATCH");
+    ExpectShows("Playoffs/Buttons/Practice/Caption", "Leave the playoffs");
+    EXPECT_FALSE(At("Practice/Banner").IsActiveInHierarchy());
+    ExpectSlots(4);
+}
+
+TEST_F(PlayoffsScreens, TableBeforeTheFinal) {
+    Run(3.f);
+    Ui().CratePlayoffBtn();
+    EndMatch(30, 24);
+    ExpectShows("Playoffs/Table/Slot0/Score", "30");
+    ExpectShows("Playoffs/Table/Slot1/Score", "24");
+    ExpectShows("Playoffs/Buttons/Practice/Caption", "Leave the playoffs");
+    EXPECT_FALSE(At("EndGame/Stats").IsActiveInHierarchy());
+    ExpectSlots(6);
+}
+
+TEST_F(PlayoffsScreens, TableAfterAWonRun) {
+    Run(3.f);
+    Ui().CratePlayoffBtn();
+    EnterMatch(*Table().playoffsScriptable, 30, 24, GlobalVariables::npcCharacterInd);
+    EndMatch(28, 20);
+    ExpectShows("Playoffs/Table/Win", "YOU ARE THE CHAMPION!");
+    ExpectShows("Playoffs/Table/Slot4/Score", "28");
+    ExpectShows("Playoffs/Buttons/Practice/Caption", "Go to practice");
+    EXPECT_FALSE(At("Playoffs/Buttons/NextMatch").IsActiveInHierarchy());
+    ExpectSlots(7);
+}
+
+TEST_F(PlayoffsScreens, TableAfterALostRun) {
+    Run(3.f);
+    Ui().CratePlayoffBtn();
+    EndMatch(24, 30);
+    ExpectShows("Playoffs/Table/Lose", "KNOCKED OUT");
+    ExpectShows("Playoffs/Table/Slot1/Score", "30");
+    ExpectShows("Playoffs/Buttons/Practice/Caption", "Go to practice");
+    ExpectSlots(7);
 }
 
 }  // namespace

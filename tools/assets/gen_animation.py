@@ -1282,6 +1282,70 @@ def ball_bounce_controller():
 
 
 # ---------------------------------------------------------------------------------------------
+# Menu poses: a character standing for its portrait. Each loops a slow breath, so the avatar
+# looks alive; "PoseID" picks one in the UICharacter controller. The last one is a spare that
+# the draw never picks.
+
+POSE_LENGTH = 2.4
+# name, holds the ball in the right hand
+UI_POSES = [("BallOnHip", True), ("ArmsUp", False), ("BallOverhead", True), ("Point", False),
+            ("Wave", False)]
+
+
+def ui_pose(name, breath):
+    b = breath
+    if name == "BallOnHip":
+        p = stand(0.97, lean=3)
+        p.torso(chest=2 + 1.5 * b, neck=-4, head=(-2, -10, 4))
+        p.arm("Right", arm=(-22, 0, 28), fore=-78 - 3 * b, hand=20)
+        p.arm("Left", arm=(8, 0, 38 + 2 * b), fore=-96, hand=-8)
+        p.feet_at(left=0.05, right=-0.03, spread=0.11)
+    elif name == "ArmsUp":
+        p = stand(0.98, lean=0)
+        p.torso(chest=-6 - 1.5 * b, neck=-10, head=-8)
+        p.arms(arm=(-166, 0, 30 + 2 * b), fore=-10, hand=(0, 0, 10))
+        p.feet_at(left=0.06, right=-0.04, spread=0.14)
+    elif name == "BallOverhead":
+        p = stand(0.97, lean=-2)
+        p.torso(chest=-8 - b, neck=-12, head=-10)
+        p.arm("Right", arm=(-172, 0, 8), fore=-20 - 2 * b, hand=40)
+        p.arm("Left", arm=(-40, 0, 20), fore=-40, hand=-6)
+        p.feet_at(left=0.04, right=-0.02, spread=0.08)
+    elif name == "Point":
+        p = stand(0.96, lean=8)
+        p.torso(chest=4 + b, neck=-6, head=(-4, 8, 0))
+        p.arm("Right", arm=(-88 - 2 * b, 0, 12), fore=-6, hand=-4)
+        p.arm("Left", arm=(6, 0, 40), fore=-100, hand=-8)
+        p.feet_at(left=0.1, right=-0.08, spread=0.1)
+    else:  # Wave
+        p = stand(0.97, lean=4)
+        p.torso(chest=2, neck=-4, head=(-2, 0, -6))
+        p.arm("Right", arm=(-150, 0, 34), fore=-36 + 14 * b, hand=(0, 0, 10 * b))
+        p.arm("Left", arm=(-4, 0, 8), fore=-18, hand=-4)
+        p.feet_at(left=0.04, right=-0.02, spread=0.06)
+    return p
+
+
+def ui_pose_clip(name):
+    def at(t):
+        return ui_pose(name, math.sin(2 * math.pi * t / POSE_LENGTH))
+
+    return character_clip("UIPose" + name, POSE_LENGTH, cycle(POSE_LENGTH, POSE_LENGTH / 8, at),
+                          loop=True)
+
+
+def ui_character_controller():
+    motions = [{"clip": "UIPose" + n, "threshold": i} for i, (n, _) in enumerate(UI_POSES)]
+    return {
+        "name": "UICharacter",
+        "parameters": [{"name": "PoseID", "type": "float"}],
+        "defaultState": "Pose",
+        "states": [{"name": "Pose", "blend": {"parameter": "PoseID", "motions": motions}}],
+        "transitions": [],
+    }
+
+
+# ---------------------------------------------------------------------------------------------
 # Output
 
 
@@ -1317,11 +1381,13 @@ def assets():
     clips += [santra_still(i) for i in range(SANTRA_STILLS)]
     clips += [clip_corner(), clip_win(0), clip_win(1), clip_lose(0), clip_lose(1)]
     check_dribble_hand()
+    clips += [ui_pose_clip(n) for n, _ in UI_POSES]
     clips += [bounce_clip("DribbleBounceSlow", BOUNCE_SLOW),
               bounce_clip("DribbleBounceFast", BOUNCE_FAST), hold_clip(), shoot_ball_clip()]
     out += [("clips", c["name"], c) for c in clips]
     out += [("controllers", "Character", character_controller()),
-            ("controllers", "BallBounce", ball_bounce_controller())]
+            ("controllers", "BallBounce", ball_bounce_controller()),
+            ("controllers", "UICharacter", ui_character_controller())]
     return out
 
 

@@ -739,6 +739,62 @@ def character(kind):
 
 
 # ---------------------------------------------------------------------------------------------
+# The menu avatar: a character on its own layer, filmed by its own camera into a texture the
+# interface shows. Each avatar widget makes one, far below the court, so no court camera meets it.
+
+LAYER_AVATAR = 30
+AVATAR_POSES = [  # name as in the pose clips, holds the ball
+    ("BallOnHip", True), ("ArmsUp", False), ("BallOverhead", True), ("Point", False),
+    ("Wave", False)]
+AVATAR_BALL = (0, -0.17, 0.05)  # in the right hand's frame, where the dunk holds it
+
+
+def on_layer(node, layer):
+    node["layer"] = layer
+    for child in node.get("children", []):
+        on_layer(child, layer)
+    return node
+
+
+def ui_avatar():
+    extra = {}
+    all_objects = []
+    types = []
+    for index, look in enumerate(LOOKS):
+        members = []
+        for bone, part, shape, size, centre, colour in look_parts(look):
+            extra.setdefault(bone, []).append(
+                obj(part, centre, components=[mesh(shape, size, colour, shadows=False)],
+                    active=None if index == 0 else False))
+            members.append("Model/" + bone + "/" + part)
+        all_objects += members
+        types.append({"name": look[0], "gameObjects": members})
+    extra.setdefault(HEAD, []).extend([
+        obj("EyeLeft", (-0.05, 0.15, 0.115),
+            components=[mesh("Sphere", (0.035,) * 3, "#111111", shadows=False)]),
+        obj("EyeRight", (0.05, 0.15, 0.115),
+            components=[mesh("Sphere", (0.035,) * 3, "#111111", shadows=False)]),
+    ])
+    ball = obj("Ball", AVATAR_BALL, active=False, components=[
+        {"type": "BasketballMeshController", "balls": paths("Model/%s/Ball" % RIGHT_HAND,
+                                                            BALL_LOOK_NAMES)}],
+        children=ball_looks())
+    extra.setdefault(RIGHT_HAND, []).append(ball)
+    poses = [{"name": n, "ball": "Model/%s/Ball" % RIGHT_HAND if held else None}
+             for n, held in AVATAR_POSES]
+    model = obj("Model", rotation=(0, -14, 0), components=[
+        {"type": "CharacterTypeController", "allObjects": all_objects, "characterTypes": types},
+        {"type": "Animator", "controller": "UICharacter"},
+        {"type": "UICharacterController", "uICharacterPoseSetup": poses, "animator": "Model"},
+    ], children=[rig(extra)])
+    # Looking back at the model from in front, framing it from the shoes to over the head.
+    camera = obj("Camera", (0, 1.05, 5.2), (3, 180, 0), components=[
+        {"type": "Camera", "fieldOfView": 28, "nearClip": 1, "farClip": 10,
+         "cullingMask": 1 << LAYER_AVATAR}])
+    return on_layer(obj("UIAvatar", children=[model, camera]), LAYER_AVATAR)
+
+
+# ---------------------------------------------------------------------------------------------
 # Balls.
 
 BALL_D = 0.24
@@ -858,7 +914,8 @@ def cam_setup():
         "santraNpcCams": paths("SantraCams", ["Npc%d" % i for i in range(3)]),
     }
     camera = obj("MainCamera", components=[
-        {"type": "Camera", "fieldOfView": 60, "nearClip": 0.1, "farClip": 200, "isMain": True}])
+        {"type": "Camera", "fieldOfView": 60, "nearClip": 0.1, "farClip": 200, "isMain": True,
+         "cullingMask": ~(1 << LAYER_AVATAR)}])
     move = obj("Move", components=[{"type": "Animator", "controller": "CamMusicRhythm"}],
                children=[obj("Beat", children=[camera])])
     effect = obj("Effect", components=[
@@ -1331,6 +1388,7 @@ def outputs():
         "templates/Basketball.json": basketball(),
         "templates/HoldingBall.json": holding_ball(),
         "templates/CamSetup.json": cam_setup(),
+        "templates/UIAvatar.json": ui_avatar(),
     }
     files.update(cam_animation())
     files.update(particle_templates())

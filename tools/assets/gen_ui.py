@@ -9,7 +9,7 @@ import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from gen_templates import LOOKS, clean, dump, obj, write_assets  # noqa: E402
+from gen_templates import clean, dump, obj, write_assets  # noqa: E402
 
 WHITE = "#ffffff"
 INK = "#1b1f3b"
@@ -70,6 +70,19 @@ def score_panel(name, title, color, anchor, pivot, x):
                ])
 
 
+def joystick_focus():
+    """Four corner glows round the stick that light toward the push."""
+    root = "HUD/JoystickFocus/"
+    corners = [("TR", 1, 1), ("TL", -1, 1), ("BR", 1, -1), ("BL", -1, -1)]
+    return obj("JoystickFocus", components=[
+        rect((0, 0), (420, 420), (0, 0)),
+        dict({"type": "JoystickFocusController"},
+             **{"focus" + n: root + "Focus" + n for n, _, _ in corners}),
+    ], children=[obj("Focus" + n, components=[
+        rect((sx * 150, sy * 150), (110, 110)), image("#ffd23fb0", 55),
+        {"type": "GroupAlpha", "alpha": 0, "interactable": False}]) for n, sx, sy in corners])
+
+
 def hud():
     # Under the clock, between the two scores, on a dark panel of its own so that it reads over
     # any crowd: a dark track that fills orange in three steps, ringed in gold when full.
@@ -101,8 +114,11 @@ def hud():
                                  image(PANEL, 30)],
             children=[label("Time", "03 : 00", 50, box=(330, 130))]),
         bar,
-        # The stick is drawn where the thumb goes down; this only says whether it may show.
-        obj("Joystick", components=[rect((0, 0), (0, 0), (0, 0), (1, 0.45))]),
+        # The stick's area: it answers only inside, and only while this shows. Where it sits
+        # and how big it is come from the stored setting.
+        obj("Joystick", components=[rect((0, 0), (0, 0), (0, 0), (1, 0.45)),
+                                    {"type": "JoystickPlacement"}]),
+        joystick_focus(),
     ])
 
 
@@ -143,19 +159,21 @@ def missions():
     }], children=[bubble])
 
 
+def avatar(name, position, size, anchor=(0.5, 0.5), pivot=None, player=False, active=False,
+           auto=True):
+    """A live picture of a character: UIAvatarController films its own model into the raw
+    image. The backdrop is the round plate the character stands in front of."""
+    a = {"type": "UIAvatarController", "player": player}
+    if not auto:
+        a["dontSetAuto"] = True
+    return obj(name, active=active, components=[
+        rect(position, size, anchor, pivot=pivot), {"type": "RawImage", "color": WHITE}, a])
+
+
 def challenger():
-    """Beside the court on the left, with a stand-in picture until the live avatars come."""
+    """Beside the court on the left, with its speech bubble over its head."""
     root = "Practice/Challenger"
-    avatar = obj("Avatar", active=False, components=[
-        rect((40, -120), (240, 300), (0, 0.5), pivot=(0, 0.5)),
-        {"type": "LookPlaceholder", "lookColors": [look[4] for look in LOOKS],
-         "lookNames": [look[0].upper() for look in LOOKS], "body": root + "/Avatar/Body",
-         "nameText": root + "/Avatar/Name"},
-    ], children=[
-        obj("Body", components=[rect((0, 30), (200, 220)), image(RIVAL, 100)]),
-        obj("Head", components=[rect((0, 150), (110, 110)), image("#f1c27d", 55)]),
-        label("Name", "", 36, (0, -120), (240, 50), WHITE),
-    ])
+    figure = avatar("Avatar", (20, -110), (300, 380), (0, 0.5), (0, 0.5))
     # Over the avatar's head, so it hides little of the court.
     bubble = speech_bubble("Bubble", 2, (30, 190), (540, 180), (0, 0.5), (0, 0.5), 40)
     return obj("Challenger", active=False, components=[
@@ -164,13 +182,85 @@ def challenger():
          "speechBubble": root + "/Bubble",
          "speechTexts": [root + "/Bubble/Line%d" % i for i in range(2)],
          "challengerTextsObj": "speeches/ChallengerSpeeches"},
-    ], children=[avatar, bubble])
+    ], children=[figure, bubble])
+
+
+# Empty slot, filled slot, the player's slot.
+PLAYOFF_FRAMES = ["#3a3f5c", "#cfd8ff", GOLD]
+# Slot centres on the table: the two semi-finals, the finalists, the champion.
+PLAYOFF_SLOTS = [(-390, 300), (-140, 300), (140, 300), (390, 300), (-265, -90), (265, -90),
+                 (0, -500)]
+
+
+def playoff_slot(i):
+    # The table picks each slot's look itself.
+    figure = avatar("Avatar", (0, 28), (220, 260), auto=False)
+    children = [obj("Inner", components=[rect((0, 0), (220, 320)), image(INK, 26)]), figure]
+    if i < 6:  # the champion has no score of its own
+        children.append(label("Score", "", 52, (0, -128), (180, 56), WHITE))
+    return obj("Slot%d" % i, components=[rect(PLAYOFF_SLOTS[i], (240, 340)),
+                                         image(PLAYOFF_FRAMES[0], 34)], children=children)
+
+
+def playoffs():
+    """The bracket: semi-finals across the top, the final under them, the champion below."""
+    def bar(name, position, size):
+        return obj(name, components=[rect(position, size), image("#c7d0ff66", 4)])
+
+    table = obj("Table", active=False, components=[stretch()], children=[
+        label("Title", "PLAYOFFS", 84, (0, 820), (800, 120), GOLD),
+        # Below the sound and crowd switches at the top left.
+        label("Semis", "SEMI-FINALS", 40, (0, 520), (600, 60), "#c7d0ff"),
+        bar("PairA", (-265, 112), (258, 8)), bar("DownA", (-265, 96), (8, 32)),
+        bar("PairB", (265, 112), (258, 8)), bar("DownB", (265, 96), (8, 32)),
+        label("Final", "FINAL", 48, (0, -90), (240, 70), "#c7d0ff"),
+        label("Champion", "CHAMPION", 40, (0, -295), (400, 60), GOLD),
+    ] + [playoff_slot(i) for i in range(7)] + [
+        label("Win", "YOU ARE THE CHAMPION!", 64, (0, -730), (1000, 100), GOLD, active=False),
+        label("Lose", "KNOCKED OUT", 72, (0, -730), (1000, 100), "#ff9e9b", active=False),
+    ])
+    buttons = obj("Buttons", active=False, components=[rect((0, -860), (1000, 140))], children=[
+        button("NextMatch", "NEXT MATCH", "PlayoffMatchBtn", (-250, 0), (460, 120)),
+        obj("Practice", components=[rect((250, 0), (460, 120)), image(TEAL, 40),
+                                    {"type": "Button", "onClick": "LoadPractice"}],
+            children=[label("Caption", "Leave the playoffs", 40, box=(460, 120))]),
+    ])
+    backdrop = obj("Backdrop", active=False, components=[stretch(), image("#0b0d1fe6")])
+    controller = {
+        "type": "PlayOffsController",
+        "playoffsScriptable": "playoffs/PlayoffsScriptable",
+        "playOffsTeams": [{"uIAvatarController": "Playoffs/Table/Slot%d/Avatar" % i,
+                           "frame": "Playoffs/Table/Slot%d" % i,
+                           "score": "Playoffs/Table/Slot%d/Score" % i if i < 6 else None}
+                          for i in range(7)],
+        "colors": PLAYOFF_FRAMES,
+        "matchBtn": "Playoffs/Buttons/NextMatch",
+        "winText": "Playoffs/Table/Win",
+        "loseText": "Playoffs/Table/Lose",
+        "gotoPracticeText": "Playoffs/Buttons/Practice/Caption",
+    }
+    return obj("Playoffs", components=[stretch(), controller],
+               children=[backdrop, table, buttons])
+
+
+def playoffs_invite():
+    """On the right, clear of the mission bubble and of the challenger on the left; its object
+    is shown with the practice group, the button by luck."""
+    return obj("PlayoffsInvite", active=False, components=[
+        stretch(), {"type": "PlayoffChallenger", "playoffsBtn": "Practice/PlayoffsInvite/Button"},
+    ], children=[
+        obj("Button", active=False,
+            components=[rect((-36, -640), (380, 120), (1, 1), pivot=(1, 1)), image(GOLD, 40),
+                        {"type": "Button", "onClick": "CratePlayoffBtn"}],
+            children=[label("Caption", "PLAYOFFS!", 48, box=(380, 120), color=INK)]),
+    ])
 
 
 def practice():
     return obj("Practice", components=[stretch()], children=[
         missions(),
         challenger(),
+        playoffs_invite(),
         obj("Banner", active=False, components=[rect((0, -40), (520, 110), (0.5, 1),
                                                      pivot=(0.5, 1)), image(PANEL, 30)],
             children=[label("Title", "PRACTICE", 56, box=(520, 110))]),
@@ -185,20 +275,42 @@ def practice():
     ])
 
 
+def arrow_button(name, handler, x, icon):
+    return obj(name, components=[rect((x, 0), (150, 150)), image(ORANGE, 75),
+                                 {"type": "Button", "onClick": handler}],
+               children=[obj("Icon", components=[rect((0, 0), (96, 96)),
+                                                 image(WHITE, 0, icon)])])
+
+
+def character_select():
+    """The player's avatar between two arrows: each step changes the practice character too."""
+    root = "LetsMatch/Panel/CharacterSelect"
+    return obj("CharacterSelect", components=[
+        rect((0, 200), (860, 420)),
+        {"type": "SelectCharacterController", "uIAvatarController": root + "/Avatar"},
+    ], children=[
+        obj("Plate", components=[rect((0, -10), (340, 400)), image("#ffffff1f", 60)]),
+        avatar("Avatar", (0, 0), (320, 400), player=True, active=None),
+        arrow_button("Previous", "SelectCharacterPrevious", -320, "arrowLeft"),
+        arrow_button("Next", "SelectCharacterNext", 320, "arrowRight"),
+    ])
+
+
 def lets_match():
     return obj("LetsMatch", components=[stretch()], children=[
-        obj("Panel", active=False, components=[rect((0, 80), (860, 760)), image(PANEL, 48)],
+        obj("Panel", active=False, components=[rect((0, 40), (860, 1240)), image(PANEL, 48)],
             children=[
-                label("Header", "READY FOR A MATCH?", 64, (0, 270), (820, 110)),
+                label("Header", "CHOOSE YOUR PLAYER", 60, (0, 530), (820, 100)),
+                character_select(),
                 obj("UserName", active=False, components=[
-                    rect((0, 150), (640, 100)), image("#ffffff", 24),
+                    rect((0, -70), (640, 100)), image("#ffffff", 24),
                     {"type": "InputField", "characterLimit": 16, "placeholder": "Your name"}]),
-                obj("SingleMatch", components=[rect((0, -80), (860, 400))], children=[
+                obj("SingleMatch", components=[rect((0, -320), (860, 400))], children=[
                     button("LetsMatch", "LET'S MATCH!", "LetsMatchBtn", (0, 70), (560, 150)),
                     button("KeepPracticing", "KEEP PRACTISING", "KeepPracticingBtnClicked",
                            (0, -110), (560, 130), TEAL),
                 ]),
-                obj("OnlineMatch", active=False, components=[rect((0, -80), (860, 400))],
+                obj("OnlineMatch", active=False, components=[rect((0, -320), (860, 400))],
                     children=[label("Soon", "Online matches are not open yet", 40,
                                     box=(800, 80))]),
             ]),
@@ -252,27 +364,27 @@ def end_game():
     return obj("EndGame", components=[stretch()], children=[backdrop, result, stats, buttons])
 
 
-def sound_toggle():
-    return obj("SoundToggle", components=[
-        rect((36, -250), (150, 86), (0, 1), pivot=(0, 1)), image(PANEL, 24),
-        {"type": "Button", "onClick": "SoundOnOffBtn"},
-        {"type": "SoundOnOffBtn", "onOffIcons": ["SoundToggle/On", "SoundToggle/Off"]},
+def toggle(name, y, handler, component, icons, active=None):
+    """A square switch whose picture says its state: [0] when on, [1] when off."""
+    return obj(name, active=active, components=[
+        rect((36, y), (120, 120), (0, 1), pivot=(0, 1)), image(PANEL, 30),
+        {"type": "Button", "onClick": handler},
+        dict(component, onOffIcons=[name + "/On", name + "/Off"]),
     ], children=[
-        label("On", "SOUND", 30, box=(150, 86)),
-        label("Off", "MUTED", 30, box=(150, 86), color="#ff9e9b", active=False),
+        obj("On", components=[rect((0, 0), (84, 84)), image(WHITE, 0, icons[0])]),
+        obj("Off", active=False, components=[rect((0, 0), (84, 84)), image(WHITE, 0, icons[1])]),
     ])
+
+
+def sound_toggle():
+    return toggle("SoundToggle", -250, "SoundOnOffBtn", {"type": "SoundOnOffBtn"},
+                  ("soundOn", "soundOff"))
 
 
 def crowd_toggle():
     """Under the sound switch; hidden until a match with a crowd sets it up."""
-    return obj("CrowdToggle", active=False, components=[
-        rect((36, -350), (150, 86), (0, 1), pivot=(0, 1)), image(PANEL, 24),
-        {"type": "Button", "onClick": "AudienceOnOffBtn"},
-        {"type": "AudienceOnOffBtn", "onOffIcons": ["CrowdToggle/On", "CrowdToggle/Off"]},
-    ], children=[
-        label("On", "CROWD", 30, box=(150, 86)),
-        label("Off", "NO FANS", 28, box=(150, 86), color="#ff9e9b", active=False),
-    ])
+    return toggle("CrowdToggle", -390, "AudienceOnOffBtn", {"type": "AudienceOnOffBtn"},
+                  ("crowdOn", "crowdOff"), active=False)
 
 
 def offscreen_indicators():
@@ -327,7 +439,7 @@ def game_ui():
         "practiceMissionController": "Practice/Missions",
         # The missions and the challenger go with the group: the menus hide them, which stops them.
         "practiceUIElements": ["Practice/Missions", "Practice/Banner", "Practice/MatchButton",
-                               "Practice/Challenger"],
+                               "Practice/Challenger", "Practice/PlayoffsInvite"],
         "practiceLetsMatchUIElements": ["LetsMatch/Panel"],
         "buttonExit": "Practice/Exit",
         "characterSelectHeader": "LetsMatch/Panel/Header",
@@ -340,6 +452,8 @@ def game_ui():
         "winDrawLoseTexts": ["EndGame/Result/Win", "EndGame/Result/Lose", "EndGame/Result/Draw"],
         "userNamePlayerTexts": ["HUD/PlayerScore/Name"],
         "userNameOppTexts": ["HUD/OppScore/Name"],
+        "playOffsController": "Playoffs",
+        "playOffsUIElements": ["Playoffs/Backdrop", "Playoffs/Table", "Playoffs/Buttons"],
         "playerStatsPowerUpControllers": ["EndGame/Stats/PlayerPowerUp%d" % i for i in range(6)],
         "npcStatsPowerUpControllers": ["EndGame/Stats/NpcPowerUp%d" % i for i in range(6)],
     }
@@ -348,8 +462,24 @@ def game_ui():
         controller[key] = "EndGame/Stats/%sLine" % r
     return obj("GameUI", components=[stretch(), controller],
                children=[hud(), offscreen_indicators(), practice(), lets_match(), end_game(),
-                         points(), sound_toggle(),
+                         playoffs(), points(), sound_toggle(),
                          crowd_toggle()])
+
+
+def marketting_ui():
+    """The capture mode's buttons down the right edge, and the knob drawn over the hidden stick."""
+    buttons = [("Character", "NEXT\nPLAYER", "ChangeCharacter"),
+               ("Opponent", "NEXT\nRIVAL", "ChangeNPCCharacter"),
+               ("Court", "NEXT\nCOURT", "ChangeCourt"), ("Music", "MUSIC", "Music")]
+    return obj("MarkettingUI", components=[
+        stretch(), {"type": "MarkettingUI", "myJoystickHat": "Hat"},
+    ], children=[obj(name, components=[
+        rect((-24, 300 - i * 150), (170, 130), (1, 0.5), pivot=(1, 0.5)), image(PANEL, 30),
+        {"type": "Button", "onClick": handler}], children=[label("Caption", caption, 30,
+                                                                 box=(170, 130))])
+        for i, (name, caption, handler) in enumerate(buttons)] + [
+        obj("Hat", active=False, components=[rect((0, 0), (150, 150), (0, 0)),
+                                             image("#ffffffd0", 75)])])
 
 
 WOOD = "#c8894f"
@@ -405,6 +535,7 @@ def title_screen():
 
 def outputs():
     return {"templates/GameUI.json": dump(clean(game_ui())) + "\n",
+            "templates/MarkettingUI.json": dump(clean(marketting_ui())) + "\n",
             "templates/TitleScreen.json": dump(clean(title_screen())) + "\n"}
 
 

@@ -198,7 +198,8 @@ void RegisterPlatformTypes() {
                                        .Add("fieldOfView", &Camera::fieldOfView)
                                        .Add("nearClip", &Camera::nearClip)
                                        .Add("farClip", &Camera::farClip)
-                                       .Add("isMain", &Camera::isMain));
+                                       .Add("isMain", &Camera::isMain)
+                                       .Add("cullingMask", &Camera::cullingMask));
     reg.Register<SphereCollider>(
         "SphereCollider", ColliderFields<SphereCollider>().Add("radius", &SphereCollider::radius));
     reg.Register<BoxCollider>("BoxCollider",

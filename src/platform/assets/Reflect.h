@@ -295,6 +295,17 @@ struct Codec<std::shared_ptr<const A>> {
     }
 };
 
+// A data asset the game writes into: every holder shares the one record the cache keeps for
+// the process (the cache made it writable), so what one scene writes the next one reads.
+template <class A>
+struct Codec<std::shared_ptr<A>, std::enable_if_t<!std::is_const_v<A>>> {
+    static void Decode(const Json& j, std::shared_ptr<A>& out, DecodeContext& c) {
+        std::shared_ptr<const A> shared;
+        Codec<std::shared_ptr<const A>>::Decode(j, shared, c);
+        out = std::const_pointer_cast<A>(shared);
+    }
+};
+
 // Points one reference field of a copy at the copy's own objects (see CloneMap).
 template <class T>
 using RemapFn = std::function<void(T&, const CloneMap&)>;

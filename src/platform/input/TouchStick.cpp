@@ -11,10 +11,16 @@ float TouchStick::RadiusPixels(Vec2 screen) const {
 }
 
 bool TouchStick::Press(int pointer, Vec2 p, Vec2 screen) {
-    if (Held() || p.y > screen.y * areaTop) return false;
+    if (Held() || !enabled) return false;
+    if (useArea) {
+        if (p.x < areaMin.x || p.y < areaMin.y || p.x > areaMax.x || p.y > areaMax.y) return false;
+    } else if (p.y > screen.y * areaTop) {
+        return false;
+    }
     pointer_ = pointer;
-    centre_ = knob_ = p;
+    centre_ = knob_ = fixedCentre ? at : p;
     axes_ = Vec2(0.f);
+    if (fixedCentre) Move(pointer, p, screen);
     return true;
 }
 

@@ -10,6 +10,14 @@ class TouchStick {
 public:
     float radius = 170.f;  // drag for a full deflection, reference units
     float areaTop = 0.5f;  // share of the screen's height, from the bottom, that places it
+    // Set by the game's interface: presses count only inside this rect (pixels) instead of
+    // under areaTop, and with fixedCentre the stick stands at `at` wherever the press lands.
+    bool enabled = true;
+    bool useArea = false;
+    Vec2 areaMin{0.f}, areaMax{0.f};
+    bool fixedCentre = false;
+    Vec2 at{0.f};
+    float opacity = 1.f;  // how strongly it is drawn; 0 hides it while it still works
 
     // True when the stick took the press (it was free and the press was low enough).
     bool Press(int pointer, Vec2 pixels, Vec2 screen);

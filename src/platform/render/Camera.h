@@ -16,6 +16,8 @@ public:
     float nearClip = 0.1f;
     float farClip = 200.f;
     bool isMain = false;
+    // Layers this camera draws, one bit per layer (all by default).
+    int cullingMask = -1;
     float aspect = 9.f / 16.f;  // width over height: portrait by default
     Vec2 pixelSize{1080.f, 1920.f};
     // Draws into this texture instead of the screen when set (menu avatars).

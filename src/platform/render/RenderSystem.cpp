@@ -174,13 +174,19 @@ void RenderSystem::DrawTextures(Engine& engine) {
 
 void RenderSystem::DrawStick(Engine& engine) {
     auto* input = engine.FindService<DeviceInput>();
-    if (!input || !input->Stick().Held()) return;
+    if (!input) return;
     const TouchStick& s = input->Stick();
+    // A fixed stick shows where it waits; a floating one only under the thumb.
+    if (!s.enabled || !(s.Held() || s.fixedCentre)) return;
+    const Vec2 centre = s.Held() ? s.Centre() : s.at;
+    const Vec2 knob = s.Held() ? s.Knob() : s.at;
+    const float k = std::clamp(s.opacity, 0.f, 1.f);
+    if (k <= 0.f) return;
     float r = s.RadiusPixels({width_, height_});
-    ui_->Circle(s.Centre(), r * 1.06f, {0.05f, 0.08f, 0.2f, 0.18f});
-    ui_->Circle(s.Centre(), r, {1.f, 1.f, 1.f, 0.55f}, std::max(r * 0.06f, 2.f));
-    ui_->Circle(s.Knob(), r * 0.46f, {0.05f, 0.08f, 0.2f, 0.25f});
-    ui_->Circle(s.Knob(), r * 0.42f, {1.f, 1.f, 1.f, 0.7f});
+    ui_->Circle(centre, r * 1.06f, {0.05f, 0.08f, 0.2f, 0.18f * k});
+    ui_->Circle(centre, r, {1.f, 1.f, 1.f, 0.55f * k}, std::max(r * 0.06f, 2.f));
+    ui_->Circle(knob, r * 0.46f, {0.05f, 0.08f, 0.2f, 0.25f * k});
+    ui_->Circle(knob, r * 0.42f, {1.f, 1.f, 1.f, 0.7f * k});
 }
 
 void RenderSystem::Render(Engine& engine) {

@@ -452,8 +452,10 @@ void Renderer::DrawScene(const Scene& scene, Camera& camera, unsigned framebuffe
 
     // Gather what can be seen or can throw a shadow into view.
     m.items.clear();
+    const auto mask = static_cast<unsigned>(camera.cullingMask);
     for (MeshView* mv : scene.FindAll<MeshView>()) {
         if (!mv->IsActiveAndEnabled() || mv->color.a <= 0.f) continue;
+        if (!(mask & (1u << (mv->Object().layer & 31)))) continue;
         const Mat4& world = mv->GetTransform().LocalToWorld();
         Item it;
         it.key = KeyOf(*mv);

@@ -28,6 +28,11 @@ struct UiNode {
     UiRect rect;
     float alpha = 1.f;         // product of the GroupAlpha values on it and above it
     bool interactable = true;  // false under any GroupAlpha that is not interactable
+    // Turns of the widget and its parents about the screen's normal (each object's local
+    // rotation round z, turning its subtree about its own centre): the widget is drawn turned
+    // by `angle` radians about `centre`. Hit tests keep the unturned rect.
+    float angle = 0.f;
+    Vec2 centre{0.f};
 };
 
 // The screen canvas: laid out at the reference resolution and scaled to the target.

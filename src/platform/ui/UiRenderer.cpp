@@ -9,6 +9,7 @@
 #include "platform/render/GlProgram.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/Icons.h"
 #include "platform/ui/UiSystem.h"
 
 namespace hr::platform {
@@ -39,8 +40,8 @@ void main() {
 )";
 
 // Kind 0: a rounded box (shape: half size, corner radius, ring width); 1: a glyph of the
-// distance atlas (shape: softness, edge); 2: a texture inside a rounded box. Output is
-// premultiplied.
+// distance atlas (shape: softness, edge); 2: a texture inside a rounded box; 3: a plain
+// triangle of a picture. Output is premultiplied.
 const char* kFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
@@ -64,10 +65,12 @@ void main() {
         float w = max(fwidth(dist) * 0.7, vShape.x);
         float a = smoothstep(vShape.y - w, vShape.y + w, dist);
         fragColor = vec4(vColor.rgb, 1.0) * (vColor.a * a);
-    } else {
+    } else if (vKind < 2.5) {
         float d = Box(vLocal, vShape.xy, vShape.z);
         float a = clamp(0.5 - d, 0.0, 1.0);
         fragColor = texture(uTex, vUv) * vec4(vColor.rgb * vColor.a, vColor.a) * a;
+    } else {
+        fragColor = vec4(vColor.rgb, 1.0) * vColor.a;
     }
 }
 )";
@@ -140,6 +143,10 @@ struct UiRenderer::Impl {
     GLuint program = 0, vao = 0, vbo = 0, atlas = 0;
     size_t capacity = 0;
     Vec2 target{1.f};
+    // The widget being queued is turned by this about `from`, landing at `to`.
+    float turnCos = 1.f, turnSin = 0.f;
+    Vec2 turnFrom{0.f}, turnTo{0.f};
+    bool turned = false;
     std::vector<Vertex> vertices;
     struct Batch {
         GLuint texture;
@@ -175,11 +182,27 @@ struct UiRenderer::Impl {
                          {localHi.x, localLo.y},
                          {localHi.x, localHi.y},
                          {localLo.x, localHi.y}};
-        for (int i = 0; i < 4; ++i)
-            corner[i] = {p[i].x,     p[i].y,     uv[i].x, uv[i].y, c.r,     c.g,     c.b, c.a,
+        for (int i = 0; i < 4; ++i) {
+            Vec2 q = Turned(p[i]);
+            corner[i] = {q.x,        q.y,        uv[i].x, uv[i].y, c.r,     c.g,     c.b, c.a,
                          local[i].x, local[i].y, shape.x, shape.y, shape.z, shape.w, kind};
+        }
         for (int i : {0, 1, 2, 0, 2, 3}) vertices.push_back(corner[i]);
         batches.back().count += 6;
+    }
+
+    Vec2 Turned(Vec2 p) const {
+        if (!turned) return p;
+        Vec2 d = p - turnFrom;
+        return Vec2(turnCos * d.x - turnSin * d.y, turnSin * d.x + turnCos * d.y) + turnTo;
+    }
+
+    void Triangle(Vec2 a, Vec2 b, Vec2 c, Color col) {
+        for (Vec2 p : {a, b, c}) {
+            Vec2 q = Turned(p);
+            vertices.push_back({q.x, q.y, 0, 0, col.r, col.g, col.b, col.a, 0, 0, 0, 0, 0, 0, 3.f});
+        }
+        batches.back().count += 3;
     }
 };
 
@@ -246,6 +269,36 @@ void UiRenderer::Circle(Vec2 centre, float radius, Color color, float ring) {
     Panel({centre - Vec2(radius), centre + Vec2(radius)}, radius, color, ring);
 }
 
+bool UiRenderer::Icon(const UiRect& r, std::string_view name, Color color) {
+    const std::vector<IconShape>* icon = FindIcon(name);
+    if (!icon) return false;
+    if (color.a <= 0.f) return true;
+    // The picture's square fits the rect whole, centred.
+    Vec2 centre = r.Centre();
+    float half = std::min(r.Size().x, r.Size().y) * 0.5f;
+    auto at = [&](Vec2 p) { return centre + p * half; };
+    impl_->Use(0);
+    for (const IconShape& s : *icon) {
+        Color c{s.color.r * color.r, s.color.g * color.g, s.color.b * color.b, s.color.a * color.a};
+        switch (s.kind) {
+            case IconShape::Disc:
+                Circle(at(s.centre), s.radius * half, c);
+                break;
+            case IconShape::Ring:
+                Circle(at(s.centre), s.radius * half, c, s.width * half);
+                break;
+            case IconShape::Box:
+                Panel({at(s.centre - s.half), at(s.centre + s.half)}, s.radius * half, c);
+                break;
+            case IconShape::Polygon:
+                for (size_t k = 1; k + 1 < s.points.size(); ++k)
+                    impl_->Triangle(at(s.points[0]), at(s.points[k]), at(s.points[k + 1]), c);
+                break;
+        }
+    }
+    return true;
+}
+
 void UiRenderer::Picture(const UiRect& r, unsigned texture, Color color, float radius) {
     if (!texture || color.a <= 0.f) return;
     Vec2 half = r.Size() * 0.5f;
@@ -303,6 +356,12 @@ void UiRenderer::Widgets(const UiSystem& ui, const std::vector<UiNode>& nodes, f
     for (const UiNode& n : nodes) {
         const SceneObject& o = *n.object;
         if (n.alpha <= 0.001f) continue;
+        Impl& m = *impl_;
+        m.turned = n.angle != 0.f || n.centre != n.rect.Centre();
+        m.turnCos = std::cos(n.angle);
+        m.turnSin = std::sin(n.angle);
+        m.turnFrom = n.rect.Centre();
+        m.turnTo = n.centre;
         auto live = [](const Component* c) { return c && c->IsActiveAndEnabled(); };
         const Button* button = o.Get<Button>();
         if (!live(button)) button = nullptr;
@@ -326,7 +385,7 @@ void UiRenderer::Widgets(const UiSystem& ui, const std::vector<UiNode>& nodes, f
                 }
                 if (!button->interactable) c = Shade(Faded(c, 0.75f), 0.8f);
                 Panel(face, radius, c);
-            } else {
+            } else if (img->icon.empty() || !Icon(n.rect, img->icon, c)) {
                 Panel(n.rect, radius, c);
             }
         }
@@ -376,6 +435,7 @@ void UiRenderer::Widgets(const UiSystem& ui, const std::vector<UiNode>& nodes, f
         if (const Text* t = o.Get<Text>(); live(t))
             Label(n.rect, t->text, t->fontSize * scale, Faded(t->color, n.alpha), t->alignment);
     }
+    impl_->turned = false;
 }
 
 int UiRenderer::End() {

@@ -38,6 +38,8 @@ public:
     void Label(const UiRect& r, std::string_view utf8, float pixels, Color color, TextAlign align,
                bool wrap = true);
     void Picture(const UiRect& r, unsigned texture, Color color, float radius = 0.f);
+    // A named picture (Icons.h) fitted into r; false when there is no picture of that name.
+    bool Icon(const UiRect& r, std::string_view name, Color color);
     // Sends what is queued into the bound framebuffer; returns the draw calls made.
     int End();
 

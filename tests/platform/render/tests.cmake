@@ -3,6 +3,7 @@ add_executable(render_tests
     ${CMAKE_CURRENT_LIST_DIR}/RenderTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/InterfaceTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StickTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/IconTest.cpp
 )
 target_link_libraries(render_tests PRIVATE hr_platform GTest::gtest GTest::gtest_main)
 # The shipped match scene, drawn.

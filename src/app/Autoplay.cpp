@@ -7,6 +7,10 @@
 
 #include "game/MatchRunner.h"
 #include "game/PlayoffsRunner.h"
+#include "platform/core/Engine.h"
+#include "platform/render/GlContext.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Screenshot.h"
 
 namespace hr::app {
 
@@ -32,6 +36,9 @@ std::filesystem::path FreshFolder() {
     }
     return dir;
 }
+
+constexpr int kScreenshotFrames = 180;
+
 }  // namespace
 
 int RunAutoplay(const AppOptions& opts) {
@@ -77,6 +84,68 @@ int RunAutoplay(const AppOptions& opts) {
                                         playerPoints / n, npcPoints / n)
                                 .c_str());
     return unfinished == 0 ? 0 : 1;
+}
+
+int RunAutoplayScreenshot(const AppOptions& opts) {
+    std::string error;
+    auto context = platform::OffscreenContext::Create(platform::GlApi::Core33, &error);
+    if (!context) {
+        std::fprintf(stderr, "screenshot: %s\n", error.c_str());
+        return 1;
+    }
+    std::filesystem::path dir = FreshFolder();
+    if (dir.empty()) return 1;
+    const int frames = std::max(opts.frames >= 0 ? opts.frames : kScreenshotFrames, 1);
+    std::unique_ptr<platform::RenderSystem> render;
+    platform::Engine* running = nullptr;
+    std::vector<uint8_t> pixels;
+    int width = 0, height = 0;
+    uint64_t shotAt = 0;
+    MatchOptions mo;
+    mo.seed = opts.seed.value_or(1);
+    mo.skill = opts.skill;
+    mo.dataDir = dir;
+    mo.maxFrames = frames;
+    mo.onEngine = [&](platform::Engine& engine) {
+        running = &engine;
+        render = platform::RenderSystem::Create(engine, &error);
+        if (render && !render->TargetOffscreen(opts.width, opts.height, 4, &error)) render.reset();
+        // Only the last frame is drawn; the ones before it only play.
+        if (render) render->enabled = frames <= 1;
+    };
+    mo.everyFrame = [&] {
+        if (!render) return;
+        uint64_t done = running->GetTime().FrameCount();
+        if (render->enabled) {
+            pixels = render->ReadPixels();
+            width = render->Width();
+            height = render->Height();
+            shotAt = done;
+            // The renderer needs the engine, which the match takes with it when it ends.
+            render.reset();
+            return;
+        }
+        if (done + 1 >= static_cast<uint64_t>(frames)) render->enabled = true;
+    };
+    MatchReport r = PlayMatch(mo);
+    render.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    if (pixels.empty()) {
+        std::fprintf(
+            stderr, "screenshot: %s\n",
+            error.empty() ? "the match ended before the frame was reached" : error.c_str());
+        return 1;
+    }
+    for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+    if (!platform::WritePng(opts.screenshot, width, height, pixels, &error)) {
+        std::fprintf(stderr, "screenshot: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("wrote %s (%dx%d) after %llu frames of autoplay, %d : %d\n",
+                opts.screenshot.c_str(), width, height, static_cast<unsigned long long>(shotAt),
+                r.player.score, r.npc.score);
+    return 0;
 }
 
 int RunPlayoffs(const AppOptions& opts) {

@@ -7,6 +7,10 @@ namespace hr::app {
 // one line per match and a summary. Returns the exit code.
 int RunAutoplay(const AppOptions& opts);
 
+// Plays the first of those matches off screen up to opts.frames and writes that frame to
+// opts.screenshot: the same seed shows the match that RunAutoplay prints first.
+int RunAutoplayScreenshot(const AppOptions& opts);
+
 // Plays one playoffs run the same way, printing the bracket as drawn and after each match.
 int RunPlayoffs(const AppOptions& opts);
 

@@ -51,17 +51,22 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out) {
     std::string size;
     cli.add_option("--size", size, "Window or screenshot size, WxH (default 540x960)");
     auto* autoplay =
-        cli.add_flag("--autoplay", out.autoplay, "The computer steers the player side too");
+        cli.add_flag("--autoplay", out.autoplay,
+                     "The computer steers the player side too; with --screenshot, a picture of "
+                     "the first match");
+    // Without the autopilot nothing reads these: accepting them would hide a mistyped command.
     auto* matches =
         cli.add_option("--matches", out.matches, "With --autoplay: whole matches to play")
-            ->check(CLI::PositiveNumber);
+            ->check(CLI::PositiveNumber)
+            ->needs(autoplay);
     cli.add_flag("--playoffs", out.playoffs,
                  "With --autoplay: play one playoffs run, printing the bracket after each round")
         ->needs(autoplay)
         ->excludes(matches);
     cli.add_option("--skill", out.skill, "With --autoplay: the autopilot's skill, 0 to 100")
-        ->check(CLI::Range(0, 100));
-    cli.add_flag("--json", out.json, "With --autoplay: print JSON lines");
+        ->check(CLI::Range(0, 100))
+        ->needs(autoplay);
+    cli.add_flag("--json", out.json, "With --autoplay: print JSON lines")->needs(autoplay);
     cli.add_option("--click", out.clicks,
                    "With --screenshot: press the button with this handler (repeatable), one a "
                    "second, ending a second before the picture");

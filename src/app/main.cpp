@@ -52,7 +52,10 @@ int Run(int argc, char** argv) {
         return problems.empty() ? 0 : 1;
     }
 
-    if (opts.autoplay) return opts.playoffs ? app::RunPlayoffs(opts) : app::RunAutoplay(opts);
+    if (opts.autoplay) {
+        if (!opts.screenshot.empty()) return app::RunAutoplayScreenshot(opts);
+        return opts.playoffs ? app::RunPlayoffs(opts) : app::RunAutoplay(opts);
+    }
     // The first scene is checked before anything starts, so a wrong name or a broken file stops
     // here with its reason instead of leaving an empty scene running.
     const std::string firstScene = opts.scene.empty() ? "Splash" : opts.scene;

@@ -191,7 +191,10 @@ void RegisterFlowTypes() {
             .Add("progressText", &SplashSceneController::progressText)
             .Add("progressBar", &SplashSceneController::progressBar)
             .Add("blackCanvasGrp", &SplashSceneController::blackCanvasGrp));
-    reg.Register<SetupSceneController>("SetupSceneController");
+    reg.Register<SetupSceneController>("SetupSceneController",
+                                       FieldList<SetupSceneController>()
+                                           .Add("progressText", &SetupSceneController::progressText)
+                                           .Add("progressBar", &SetupSceneController::progressBar));
     reg.Register<TimeScaler>("TimeScaler");
     reg.Register<DontDestroyOnLoadController>("DontDestroyOnLoadController");
     reg.Register<SDKManager>("SDKManager");

@@ -1,17 +1,30 @@
 #include "flow/SetupSceneController.h"
 
+#include <algorithm>
+#include <string>
 #include <utility>
 
 #include "foundation/Config.h"
 #include "foundation/GlobalVariables.h"
 #include "foundation/SceneLoading.h"
+#include "platform/assets/Scenes.h"
 #include "platform/storage/SettingsStore.h"
+#include "platform/ui/Widgets.h"
 
 namespace hr {
 
 void SetupSceneController::OnCreate() {
     ApplyLaunchSettings(GetEngine().Settings());
     StartRoutine(LoadAsync(1.f, "Practice"));
+}
+
+void SetupSceneController::OnFrame() {
+    // Activation waits for 0.9 of the load: that is the whole way, as far as anyone can see.
+    float done = asy ? std::min(asy->Progress() / 0.9f, 1.f) : 0.f;
+    if (progressBar) progressBar->SetValue(done);
+    if (progressText)
+        progressText->text =
+            "Getting the court ready... " + std::to_string(static_cast<int>(done * 100.f)) + "%";
 }
 
 void SetupSceneController::ApplyLaunchSettings(platform::SettingsStore* s) {

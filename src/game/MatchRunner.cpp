@@ -96,6 +96,7 @@ MatchReport PlayMatch(const MatchOptions& options) {
     engine.Service<platform::AudioDevice>().DisableOutput();
     engine.GetTime().targetFrameRate = 60;
     engine.GetTime().SetTimeScale(Config::timeScale);
+    if (options.onEngine) options.onEngine(engine);
     platform::Scenes::Load(engine, "Level");
     const float dt = 1.f / 60.f;
     // The load takes a few frames.
@@ -138,6 +139,10 @@ MatchReport PlayMatch(const MatchOptions& options) {
         engine.Tick(dt);
         ++report.frames;
         if (options.everyFrame) options.everyFrame();
+        if (options.maxFrames > 0 && report.frames >= options.maxFrames) {
+            report.gameTime = engine.GetTime().GameTime();
+            break;
+        }
         if (!started) {
             started = true;
             report.difficultyStart = GlobalVariables::diffucultyInd;

@@ -6,6 +6,10 @@
 
 #include "foundation/ShotZones.h"
 
+namespace hr::platform {
+class Engine;
+}
+
 namespace hr {
 
 // Whole matches against the computer opponent, with the autopilot on the player's side, run on
@@ -20,6 +24,9 @@ struct MatchOptions {
     std::function<void()> beforeLoad;
     // No autopilot: the player's side never moves nor shoots, as a person who put the phone down.
     bool standStill = false;
+    // Called once the match's engine exists, before the scene loads (a renderer for a picture).
+    std::function<void(platform::Engine&)> onEngine;
+    int maxFrames = 0;  // above 0: the run stops after this many frames, whistle or not
 };
 
 struct SideReport {

@@ -11,6 +11,7 @@
 #include "foundation/GlobalVariables.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/render/Camera.h"
 
 namespace hr {
 
@@ -42,7 +43,46 @@ float Limit(float v, platform::Vec2 range) {
     return std::min(std::max(v, range.x), range.y);
 }
 
+// Nearest point of a body's axis to p.
+Vec3 OnAxis(Vec3 p, Vec3 foot, float height) {
+    return {foot.x, std::clamp(p.y, foot.y, foot.y + height), foot.z};
+}
+
 }  // namespace
+
+bool OutsideBodies(Vec3 eye, std::span<const Vec3> feet, BodyRoom room) {
+    for (Vec3 f : feet)
+        if (glm::length(eye - OnAxis(eye, f, room.height)) < room.radius) return false;
+    return true;
+}
+
+Vec3 ClearOfBodies(Vec3 eye, Vec3 back, std::span<const Vec3> feet, BodyRoom room) {
+    // A hair beyond the surface, so the result passes the test above despite rounding.
+    const float r = room.radius * 1.001f;
+    const Vec3 start = eye;
+    for (int pass = 0; pass < 3 && !OutsideBodies(eye, feet, room); ++pass) {
+        for (Vec3 f : feet) {
+            Vec3 q = OnAxis(eye, f, room.height);
+            Vec3 d = eye - q;
+            float len = glm::length(d);
+            if (len >= room.radius) continue;
+            Vec3 out = len > 1e-4f ? d / len : back;
+            if (glm::length(out) <= 1e-4f) out = Vec3(0.f, 1.f, 0.f);
+            eye = q + glm::normalize(out) * r;
+        }
+    }
+    if (OutsideBodies(eye, feet, room)) return eye;
+    // No room beside them: back away along the view, which keeps the framing.
+    constexpr float kDollyStep = 0.05f, kLongestDolly = 8.f;
+    if (glm::length(back) > 1e-4f) {
+        Vec3 b = glm::normalize(back);
+        for (float t = kDollyStep; t <= kLongestDolly; t += kDollyStep)
+            if (Vec3 p = start + b * t; p.y > 0.2f && OutsideBodies(p, feet, room)) return p;
+    }
+    float top = start.y;
+    for (Vec3 f : feet) top = std::max(top, f.y + room.height + r);
+    return {start.x, top, start.z};
+}
 
 void CamController::OnCreate() {
     Shuffle(leftDunkCams);
@@ -67,6 +107,7 @@ void CamController::OnActivate() {
 
 void CamController::Setup() {
     offset = GetTransform().Position();
+    mainCamera = platform::Camera::Main(GetScene());
     if (CharacterManagerSC* p = GlobalVariables::playerManager.Get()) {
         Aim(leftDunkCams, p->particleTrailHolder);
         Aim(rightDunkCams, p->particleTrailHolder);
@@ -110,9 +151,23 @@ void CamController::OnAfterFrame() {
                     ? goalEffectLookAtPos
                     : Vec3(targetPos.x * xFollowMult, targetPos.y + lookYOffset, targetPos.z);
     Vec3 dir = look - pos;
-    if (glm::length(dir) <= 1e-5f) return;
-    float turn = std::clamp(kStep * (GlobalVariables::santraCam ? santraCamdamp : damp), 0.f, 1.f);
-    rig.SetRotation(glm::slerp(rig.Rotation(), platform::LookRotation(dir), turn));
+    if (glm::length(dir) > 1e-5f) {
+        float turn =
+            std::clamp(kStep * (GlobalVariables::santraCam ? santraCamdamp : damp), 0.f, 1.f);
+        rig.SetRotation(glm::slerp(rig.Rotation(), platform::LookRotation(dir), turn));
+    }
+    KeepShotOutOfBodies();
+}
+
+void CamController::KeepShotOutOfBodies() {
+    if (!mainCamera) return;
+    std::vector<Vec3> feet;
+    for (CharacterManagerSC* c :
+         {GlobalVariables::playerManager.Get(), GlobalVariables::npcManager.Get()})
+        if (c && c->Object().IsActiveInHierarchy()) feet.push_back(c->GetTransform().Position());
+    Transform& lens = mainCamera->GetTransform();
+    Vec3 eye = lens.Position();
+    mainCamera->viewShift = ClearOfBodies(eye, -lens.Forward(), feet) - eye;
 }
 
 void CamController::StopGoalEffect() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <span>
 #include <vector>
 
 #include "platform/animation/Animator.h"
@@ -7,7 +8,27 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 
+namespace hr::platform {
+class Camera;
+}
+
 namespace hr {
+
+// How much room a character's body takes, seen by the camera: a standing figure with its arms
+// out, plus the distance a close-up needs to show a whole figure without cutting into it.
+struct BodyRoom {
+    float height = 2.2f;  // the body's axis, from the feet up
+    float radius = 2.0f;  // around the axis
+};
+
+// The point a picture is taken from, moved the shortest way out of every body (`feet`: where
+// each character stands) it would be inside; `back` points behind the lens, for a point right on
+// a body's axis. Where two bodies close together leave no room beside them, it backs away along
+// the view, and failing that rises above their heads.
+platform::Vec3 ClearOfBodies(platform::Vec3 eye, platform::Vec3 back,
+                             std::span<const platform::Vec3> feet, BodyRoom room = {});
+// Whether the point is outside every body.
+bool OutsideBodies(platform::Vec3 eye, std::span<const platform::Vec3> feet, BodyRoom room = {});
 
 // Follows the play from the rig and plays the goal, steal, dunk and Santra camera moves.
 // A camera mount is an object with a LookAtTarget whose first child carries the camera.
@@ -38,6 +59,7 @@ public:
     platform::Vec3 offset{0.f};  // the rig's own placement at set-up
     platform::Vec3 targetPos{0.f};
     bool run = false;
+    platform::Camera* mainCamera = nullptr;
 
     void OnCreate() override;
     void OnActivate() override;
@@ -57,6 +79,8 @@ public:
     void SwitchCamToOriginal();
 
 private:
+    // Every shot (following, close-ups, the final whistle) is taken from outside the bodies.
+    void KeepShotOutOfBodies();
     platform::Routine SantraEffectRoutine(bool player, float delay, platform::Vec2 duration);
 };
 

@@ -5,6 +5,7 @@
 #include "presentation/CamController.h"
 #include "presentation/CamEffectEvetController.h"
 #include "presentation/CamShake.h"
+#include "presentation/HoopFade.h"
 #include "presentation/MakeNoise.h"
 #include "presentation/ParticlePrefabs.h"
 #include "presentation/ParticlePrefabsController.h"
@@ -86,6 +87,13 @@ void RegisterPresentationTypes() {
                                            .Add("camShakeX", &CamShake::camShakeX)
                                            .Add("camShakeZ", &CamShake::camShakeZ)
                                            .Add("multiply", &CamShake::multiply));
+    reg.Register<HoopFade>("HoopFade", FieldList<HoopFade>()
+                                           .Add("backboard", &HoopFade::backboard)
+                                           .Add("stanchion", &HoopFade::stanchion)
+                                           .Add("fadedAlpha", &HoopFade::fadedAlpha)
+                                           .Add("fadeSpeed", &HoopFade::fadeSpeed)
+                                           .Add("margin", &HoopFade::margin)
+                                           .Add("showDelay", &HoopFade::showDelay));
     reg.Register<CamEffectEvetController>(
         "CamEffectEvetController", FieldList<CamEffectEvetController>().Add(
                                        "camController", &CamEffectEvetController::camController));

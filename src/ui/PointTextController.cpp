@@ -32,6 +32,16 @@ platform::UiRect ScreenRect(const platform::SceneObject& o, Vec2 screen) {
 }
 }  // namespace
 
+Vec2 InkSize(std::string_view text, float fontSize) {
+    // The widest of the font's digits and its plus sign are under 0.84 em; capitals 0.73 em.
+    return {0.84f * fontSize * static_cast<float>(text.size()), 0.73f * fontSize};
+}
+
+bool BoxesMeet(Vec2 centreA, Vec2 sizeA, Vec2 centreB, Vec2 sizeB) {
+    Vec2 gap = glm::abs(centreA - centreB) - 0.5f * (sizeA + sizeB);
+    return gap.x < 0.f && gap.y < 0.f;
+}
+
 Vec2 PointTextController::Screen() const {
     auto* ui = GetEngine().FindService<platform::UiSystem>();
     return ui ? ui->ScreenSize() : platform::ui::kReference;
@@ -103,8 +113,15 @@ void PointTextController::OnPhysicsStep() {
     SetScreenCentre(at);
     platform::Transform& t = pointText->GetTransform();
     t.SetLocalScale(t.LocalScale() + (Vec3(0.5f) - t.LocalScale()) * k);
-    // Within one reference pixel, so the label is seen to fly on any screen.
-    if (glm::length(to - at) > platform::ui::Scale(Screen())) return;
+    // It lands where it would first touch the old total ("+3" over "2" reads "+32"); within
+    // one reference pixel in any case, so the label is seen to fly on any screen.
+    const float scale = platform::ui::Scale(Screen());
+    bool touches = false;
+    if (auto* total = destinationTransform->Object().Get<platform::Text>())
+        touches =
+            BoxesMeet(at, InkSize(pointText->text, pointText->fontSize) * scale * t.LocalScale().x,
+                      to, InkSize(total->text, total->fontSize) * scale);
+    if (!touches && glm::length(to - at) > scale) return;
     go = false;
     if (pointTextTransformParent) t.SetParent(pointTextTransformParent, false);
     t.SetLocalPosition(Vec3(0.f));

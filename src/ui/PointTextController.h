@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "platform/core/Component.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Widgets.h"
@@ -7,8 +9,15 @@ namespace hr {
 
 class GameUIController;
 
+// The box a line of the interface's text inks, centred on its label, in the text's pixels: wide
+// enough for the font's digits and signs, as tall as its capitals.
+platform::Vec2 InkSize(std::string_view text, float fontSize);
+// Whether two boxes, given by their centres and sizes, cover each other anywhere.
+bool BoxesMeet(platform::Vec2 centreA, platform::Vec2 sizeA, platform::Vec2 centreB,
+               platform::Vec2 sizeB);
+
 // The points of a score: they pop up at the height of the score, then fly to the scorer's
-// score label, which then shows the new total.
+// score label, which shows the new total the moment they reach it; the two never overlap.
 class PointTextController : public platform::Component {
 public:
     GameUIController* gameUIController = nullptr;      // from the scene

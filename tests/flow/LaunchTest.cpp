@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "characters/CharacterManagerSC.h"
 #include "characters/HoopController.h"
@@ -93,6 +96,43 @@ TEST_F(Launch, SetupWaitsOneSecondOfGameTime) {
         if (setup->asy) startedAt = engine->GetTime().RealTime() - startReal;
     }
     EXPECT_NEAR(startedAt, 1.f / Config::timeScale, 1.f / 60.f + 1e-4f);  // about 0.77 s
+}
+
+// What a title screen's bar reads in each frame that is drawn.
+struct BarWatch : platform::Component {
+    platform::Slider* bar = nullptr;
+    platform::Text* text = nullptr;
+    std::vector<float>* values = nullptr;
+    std::string* lastText = nullptr;
+    void OnAfterFrame() override {
+        values->push_back(bar->value);
+        *lastText = text->text;
+    }
+};
+
+// The set-up scene is the title screen too: its bar climbs with the practice hub's load and is
+// full in the last frame drawn before the hub takes over.
+TEST_F(Launch, SetupShowsTheTitleWithTheHubsLoadOnItsBar) {
+    auto engine = MakeEngine();
+    Scenes::Load(*engine, "Setup");
+    while (engine->GetScene().Name() != "Setup") engine->Tick(1.f / 60.f);
+    auto& scene = engine->GetScene();
+    ASSERT_NE(scene.FindObject("Title"), nullptr);
+    EXPECT_EQ(scene.FindObject("Title")->Get<platform::Text>()->text, "HOOP RUMBLE");
+    std::vector<float> values;
+    std::string lastText;
+    auto& watch = scene.FindObject("Setup")->AddComponent<BarWatch>();
+    watch.bar = scene.FindObject("ProgressBar")->Get<platform::Slider>();
+    watch.text = scene.FindObject("ProgressText")->Get<platform::Text>();
+    watch.values = &values;
+    watch.lastText = &lastText;
+    for (int i = 0; i < 600 && engine->GetScene().Name() == "Setup"; ++i) engine->Tick(1.f / 60.f);
+    EXPECT_EQ(engine->GetScene().Name(), "Practice");
+    ASSERT_GT(values.size(), 30u);
+    EXPECT_TRUE(std::is_sorted(values.begin(), values.end())) << "the bar went back";
+    EXPECT_EQ(values.front(), 0.f);
+    EXPECT_EQ(values.back(), 1.f);
+    EXPECT_EQ(lastText, "Getting the court ready... 100%");
 }
 
 // What the splash shows each frame, and when "Setup" takes over, in real seconds.

@@ -1,6 +1,7 @@
 # The camera director and the particle effects.
 add_executable(presentation_camera_tests
     ${CMAKE_CURRENT_LIST_DIR}/CamDirectorTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CamClearanceTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ParticleSystemTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ParticleEffectsTest.cpp
 )

@@ -7,6 +7,8 @@
 
 #include "foundation/Config.h"
 #include "foundation/EventManagerController.h"
+#include "platform/ui/UiLayout.h"
+#include "ui/PointTextController.h"
 #include "ui/UiScene.h"
 
 namespace hr {
@@ -114,6 +116,7 @@ TEST_F(Hud, BarStaysInRangeAndItsEffectChangesOnlyAtTheEnds) {
         SCOPED_TRACE(testing::Message() << c.from << " -> " << c.target);
         Bar().value = c.from;
         At("HUD/SlamDunkBar/Glow").SetActive(c.glowBefore);
+        At("HUD/SlamDunkBar/Ready").SetActive(c.glowBefore);
         At("HUD/SlamDunkBar/HandleFlash").SetActive(false);
         bus().OnSlamDunkSlider.Raise(0.f, c.target, Config::slamDunkSliderGoalSpeed);
         for (int i = 0; i < 60; ++i) {
@@ -126,6 +129,8 @@ TEST_F(Hud, BarStaysInRangeAndItsEffectChangesOnlyAtTheEnds) {
         }
         EXPECT_EQ(Bar().value, c.settles);
         EXPECT_EQ(Glow(), c.glowAfter);
+        EXPECT_EQ(At("HUD/SlamDunkBar/Ready").ActiveSelf(), c.glowAfter)
+            << "the bar's word shows exactly while the glow does";
         EXPECT_TRUE(At("HUD/SlamDunkBar/HandleFlash").ActiveSelf()) << "handle flash not replayed";
     }
 }
@@ -260,6 +265,60 @@ TEST_F(Hud, PointsLabelFliesToTheScorersLabelWhichThenShowsTheTotal) {
             EXPECT_FALSE(points->go);
             EXPECT_EQ(&At("Points/Label"), &label) << "the label did not come home";
         }
+    }
+}
+
+TEST(PointsBoxes, MeetOnlyWhereTheyCoverEachOther) {
+    struct Case {
+        Vec2 a, sizeA, b, sizeB;
+        bool meet;
+    } cases[] = {
+        {{0, 0}, {100, 50}, {0, 0}, {10, 10}, true},      // one inside the other
+        {{0, 0}, {100, 50}, {99, 0}, {100, 50}, true},    // side by side, overlapping by 1
+        {{0, 0}, {100, 50}, {101, 0}, {100, 50}, false},  // side by side, 1 apart
+        {{0, 0}, {100, 50}, {60, 51}, {100, 50}, false},  // above, apart
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BoxesMeet(c.a, c.sizeA, c.b, c.sizeB), c.meet) << c.b.x << ", " << c.b.y;
+}
+
+// "+3" landing on "2" reads "+32" for a moment, "+3" on "0" reads "+30".
+TEST_F(Hud, PointsLabelNeverStandsOnTheOldTotal) {
+    struct Case {
+        bool player;
+        int points, before;
+        Vec2 screen;
+    } cases[] = {
+        {true, 3, 2, {1080, 1920}},   {false, 3, 0, {1080, 1920}}, {true, 5, 27, {540, 960}},
+        {false, 2, 41, {1080, 2340}}, {true, 2, 9, {960, 540}},
+    };
+    for (const Case& c : cases) {
+        const char* to = c.player ? "HUD/PlayerScore/Score" : "HUD/OppScore/Score";
+        SCOPED_TRACE(testing::Message() << "+" << c.points << " onto " << c.before << " at "
+                                        << c.screen.x << " x " << c.screen.y);
+        SetScreen(c.screen);
+        StartMatch();
+        platform::Text& total = TextAt(to);
+        total.text = std::to_string(c.before);
+        bus().OnSetScore.Raise(Vec3(0.f, 3.f, 6.f), {c.points, c.before + c.points},
+                               {c.player, false, false});
+        platform::Text& label = *points->pointText;
+        EXPECT_EQ(label.text, "+" + std::to_string(c.points));
+        const float scale = platform::ui::Scale(Screen());
+        int shown = 0;
+        for (int i = 0; i < 200 && Shown("Points"); ++i, ++shown) {
+            Vec2 mine =
+                InkSize(label.text, label.fontSize) * scale * label.GetTransform().LocalScale().x;
+            Vec2 theirs = InkSize(total.text, total.fontSize) * scale;
+            EXPECT_FALSE(
+                BoxesMeet(CanvasCentre(label.Object()), mine, CanvasCentre(At(to)), theirs))
+                << "\"" << label.text << "\" over \"" << total.text << "\" after " << i
+                << " frames";
+            Tick();
+        }
+        EXPECT_FALSE(Shown("Points")) << "still flying";
+        EXPECT_GT(shown, 10);
+        EXPECT_EQ(total.text, std::to_string(c.before + c.points));
     }
 }
 

@@ -910,10 +910,12 @@ def santra_run(index):
         s = math.sin(2 * math.pi * u)
         w = math.sin(2 * math.pi * t / length)  # one slow wave per clip
         beat = math.cos(4 * math.pi * u)  # twice a stride
-        if index == 0:  # arms out like wings, banking
-            p.torso(spine=(10, 0, 12 * w), chest=(2, -4 * c, 6 * w), neck=(-8, 0, -10 * w),
-                    head=-4)
-            p.arms(arm=(-6, 0, 86), fore=(0, 0, 4), hand=(0, 0, -6))
+        if index == 0:  # raising the roof: bent arms pushing up twice a stride, chin up
+            push = 0.5 + 0.5 * beat
+            p.torso(spine=(4, -3 * c, 4 * w), chest=(-8 - 4 * push, -4 * c, 0), neck=-18,
+                    head=-12)
+            p.arms(arm=(-128 - 30 * push, 0, 34 - 10 * push), fore=-78 + 52 * push,
+                   hand=(-30, 0, 0))
         elif index == 1:  # right fist pumping up, left arm running
             pump = 0.5 + 0.5 * beat
             p.torso(spine=(10, -4 * c, 0), chest=(-2, -6 * c, 0), neck=-12, head=-8)

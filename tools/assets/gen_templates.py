@@ -321,7 +321,10 @@ def hoop(name, side):
     hoop_z = side * (HOOP_Z + BOARD_GAP)
     return obj(name, (0, 0, hoop_z), (0, 180 if side > 0 else 0, 0),
                components=[{"type": "HoopController", "trigger": name + "/RimAssembly/RimVolume",
-                            "dunkPosesHolder": name + "/DunkPoses"}],
+                            "dunkPosesHolder": name + "/DunkPoses"},
+                           # Drawn over play only from the near end: faded while it hides it.
+                           {"type": "HoopFade", "backboard": name + "/Backboard",
+                            "stanchion": name + "/Stanchion"}],
                children=[backboard, stand, rim_assembly, dunk])
 
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the interface template "GameUI": the match HUD, the practice and let's-match menus and
-the end-of-match screen, laid out for the 1080 x 1920 reference canvas (origin bottom-left).
+"""Writes the interface templates "GameUI" (the match HUD, the practice and let's-match menus and
+the end-of-match screen) and "TitleScreen" (what the splash and the set-up scene show while the
+game loads), laid out for the 1080 x 1920 reference canvas (origin bottom-left).
 
 Run it after changing the layout; --check fails when the written file is out of date.
 """
@@ -83,16 +84,28 @@ def joystick_focus():
 
 
 def hud():
-    bar = obj("SlamDunkBar", components=[rect((0, -250), (600, 110), (0.5, 1), pivot=(0.5, 1))],
+    # Under the clock, between the two scores, on a dark panel of its own so that it reads over
+    # any crowd: a dark track that fills orange in three steps, ringed in gold when full.
+    track_w, track_h = 340, 40
+    third = track_w / 3
+    bar = obj("SlamDunkBar", components=[rect((0, -184), (380, 112), (0.5, 1), pivot=(0.5, 1))],
               children=[
                   obj("Glow", active=False,
-                      components=[rect((0, -22), (640, 70)), image("#ffd23f66", 35)]),
-                  label("Title", "SLAM DUNK", 32, (0, 34), (600, 44), GOLD),
-                  obj("Slider", components=[rect((0, -22), (560, 40)), image("#ffffff33", 20),
+                      components=[rect((0, 0), (404, 136)), image(GOLD, 40)]),
+                  obj("Back", components=[rect((0, 0), (380, 112)), image(PANEL, 28)]),
+                  label("Title", "SLAM DUNK", 30, (0, 30), (360, 40), GOLD),
+                  obj("Slider", components=[rect((0, -18), (track_w, track_h)),
+                                            image("#0a0c1a", track_h // 2),
                                             {"type": "Slider", "minValue": 0, "maxValue": 3,
-                                             "value": 3}]),
+                                             "value": 3, "fillColor": ORANGE}]),
+                  obj("Steps", children=[
+                      obj("Step%d" % i, components=[rect((round(-track_w / 2 + i * third, 1), -18),
+                                                         (5, track_h)), image(INK)])
+                      for i in (1, 2)]),
+                  label("Ready", "DUNK!", 24, (0, -18), (third - 12, track_h), INK, active=False),
                   obj("HandleFlash", active=False,
-                      components=[rect((270, -22), (60, 60)), image("#ffffffaa", 30)]),
+                      components=[rect((0, -18), (track_w + 8, track_h + 8)),
+                                  image("#ffffff1f", (track_h + 8) // 2)]),
               ])
     return obj("HUD", components=[stretch()], children=[
         score_panel("PlayerScore", "YOU", PLAYER, (0, 1), (0, 1), 36),
@@ -465,7 +478,7 @@ def game_ui():
         "playTimeColors": [WHITE, GOLD, "#ff5a5f"],
         "slamDunkBar": "HUD/SlamDunkBar",
         "slamDunkSlider": "HUD/SlamDunkBar/Slider",
-        "slamDunkSliderParticles": ["HUD/SlamDunkBar/Glow"],
+        "slamDunkSliderParticles": ["HUD/SlamDunkBar/Glow", "HUD/SlamDunkBar/Ready"],
         "slamDukSliderHandleParticle": "HUD/SlamDunkBar/HandleFlash",
         "joystick": "HUD/Joystick",
         "pointTextController": "Points",
@@ -516,9 +529,61 @@ def marketting_ui():
                                              image("#ffffffd0", 75)])])
 
 
+WOOD = "#c8894f"
+BOARD = "#f4f7fb"
+RIM = "#e0531f"
+NIGHT = "#0b0d1f"
+
+
+def panel(name, position, size, color, radius=0, anchor=(0.5, 0.5), anchor_max=None,
+          pivot=None, active=None):
+    return obj(name, active=active,
+               components=[rect(position, size, anchor, anchor_max, pivot), image(color, radius)])
+
+
+def title_screen():
+    """The arena at night: a ball dropping through the hoop above the game's name, on the court's
+    floor, with the loading bar on a panel of its own. The dimmer on top fades it in."""
+    net = [panel("Strand%d" % i, (x, 300), (8, 120), WHITE, 4) for i, x in
+           enumerate((-110, -55, 0, 55, 110))]
+    return obj("TitleScreen", components=[rect((0, 0), (1080, 1920), (0, 0), (1, 1))], children=[
+        panel("Background", (0, 0), (0, 0), INK, anchor=(0, 0), anchor_max=(1, 1)),
+        panel("Spotlight", (0, 260), (1100, 1100), "#262c66", 550),
+        panel("Floor", (0, 0), (0, 560), WOOD, anchor=(0, 0), anchor_max=(1, 0), pivot=(0.5, 0)),
+        panel("Baseline", (0, 560), (0, 12), WHITE, anchor=(0, 0), anchor_max=(1, 0),
+              pivot=(0.5, 0.5)),
+        panel("CircleLine", (0, -700), (560, 300), WHITE, 150),
+        panel("CircleFloor", (0, -700), (536, 276), WOOD, 138),
+        obj("Hoop", children=[
+            panel("Board", (0, 560), (560, 340), BOARD, 18),
+            panel("Square", (0, 500), (220, 150), "#d62828", 6),
+            panel("SquareInside", (0, 507), (192, 122), BOARD, 4),
+            panel("Post", (0, 760), (36, 100), "#2d3142"),
+        ] + net + [panel("Rim", (0, 365), (320, 26), RIM, 13)]),
+        obj("Ball", children=[
+            panel("Body", (0, 130), (380, 380), ORANGE, 190),
+            panel("SeamAcross", (0, 130), (380, 14), INK, 7),
+            panel("SeamDown", (0, 130), (14, 380), INK, 7),
+        ]),
+        label("TitleShadow", "HOOP RUMBLE", 150, (8, -198), (1040, 200), NIGHT),
+        label("Title", "HOOP RUMBLE", 150, (0, -190), (1040, 200), WHITE),
+        label("Tagline", "ONE-ON-ONE ARCADE BASKETBALL", 46, (0, -305), (1000, 70), GOLD),
+        panel("LoadingPanel", (0, -660), (880, 210), PANEL, 36),
+        label("ProgressText", "", 46, (0, -615), (800, 70)),
+        obj("ProgressBar", components=[rect((0, -700), (780, 48)), image("#0a0c1a", 24),
+                                       {"type": "Slider", "minValue": 0, "maxValue": 1,
+                                        "value": 0, "fillColor": ORANGE}]),
+        # Dims the picture, not a black screen: the splash brings the lights up with it.
+        obj("BlackOverlay", components=[rect((0, 0), (0, 0), (0, 0), (1, 1)), image(NIGHT + "80"),
+                                        {"type": "GroupAlpha", "alpha": 0,
+                                         "interactable": False}]),
+    ])
+
+
 def outputs():
     return {"templates/GameUI.json": dump(clean(game_ui())) + "\n",
             "templates/MarkettingUI.json": dump(clean(marketting_ui())) + "\n",
+            "templates/TitleScreen.json": dump(clean(title_screen())) + "\n",
             **{path: dump(clean(v)) + "\n" for path, v in challenger_animation().items()}}
 
 

@@ -56,9 +56,13 @@ Camera* Camera::Main(const Scene& scene) {
     return first;
 }
 
+Vec3 Camera::ViewPosition() const {
+    return GetTransform().Position() + viewShift;
+}
+
 const Mat4& Camera::View() const {
     const Transform& t = GetTransform();
-    Vec3 p = t.Position();
+    Vec3 p = ViewPosition();
     Quat q = t.Rotation();
     if (!viewSet_ || p != viewPosition_ || q != viewRotation_) {
         // Our cameras look down +z with +x to the right; glm's view space looks down -z with +x

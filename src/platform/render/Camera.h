@@ -22,11 +22,16 @@ public:
     Vec2 pixelSize{1080.f, 1920.f};
     // Draws into this texture instead of the screen when set (menu avatars).
     std::shared_ptr<RenderTexture> targetTexture;
+    // World-space move of the point the picture is taken from, for framing only: whatever reads
+    // the camera's object (aiming, facing it) still sees the unmoved camera.
+    Vec3 viewShift{0.f};
 
     // The active camera marked main, else the first active camera that draws to the screen; null
     // when there is none. Reads the engine's list of active cameras, not the scene.
     static Camera* Main(const Scene& scene);
 
+    // Where the picture is taken from: the object's position plus the view shift.
+    Vec3 ViewPosition() const;
     // Kept until the camera moves or its lens fields change.
     const Mat4& View() const;
     const Mat4& Projection() const;

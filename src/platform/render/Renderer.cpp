@@ -447,7 +447,7 @@ void Renderer::DrawScene(const Scene& scene, Camera& camera, unsigned framebuffe
     camera.pixelSize = {static_cast<float>(width), static_cast<float>(height)};
     const Mat4 view = camera.View();
     const Mat4 viewProj = camera.Projection() * view;
-    const Vec3 eye = camera.GetTransform().Position();
+    const Vec3 eye = camera.ViewPosition();
     const auto planes = FrustumPlanes(viewProj);
 
     // Gather what can be seen or can throw a shadow into view.

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <map>
 
 #include "platform/input/DeviceInput.h"
@@ -44,12 +45,31 @@ struct WindowContext::Impl {
     }
 };
 
+namespace {
+// Wayland's client library prints an error of its own when it has no runtime folder to find its
+// socket in; without that folder (or a socket path) it cannot connect anyway, so SDL skips it.
+void SkipUnreachableWayland() {
+    if (SDL_GetHint(SDL_HINT_VIDEODRIVER)) return;  // the user's own choice stands
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const char* socket = std::getenv("WAYLAND_DISPLAY");
+    if ((runtime && *runtime) || (socket && socket[0] == '/')) return;
+    std::string others;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        std::string name = SDL_GetVideoDriver(i);
+        if (name == "wayland") continue;
+        others += (others.empty() ? "" : ",") + name;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, others.c_str());
+}
+}  // namespace
+
 std::unique_ptr<WindowContext> WindowContext::Open(const std::string& title, int width, int height,
                                                    std::string* error) {
     auto fail = [&](const std::string& why) -> std::unique_ptr<WindowContext> {
         if (error) *error = why;
         return nullptr;
     };
+    SkipUnreachableWayland();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0)
         return fail(std::string("no display: ") + SDL_GetError());
     // SDL falls back to drivers that draw nowhere; a window there would play unseen.

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/net/Transport.h"
+
 namespace hr::app {
 
 std::filesystem::path DefaultDataDir() {
@@ -56,6 +58,12 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out) {
     cli.add_option("--skill", out.skill, "With --autoplay: the autopilot's skill, 0 to 100")
         ->check(CLI::Range(0, 100));
     cli.add_flag("--json", out.json, "With --autoplay: print JSON lines");
+    cli.add_option("--server", out.server, "The room server, HOST:PORT (default: the setting)");
+    cli.add_flag("--online", out.online,
+                 "Headless: join a room, print what happens and stay until it shuts down");
+    cli.add_option("--room", out.room, "With --online: the room's name (default: a quick match)");
+    cli.add_option("--online-seconds", out.onlineSeconds, "With --online: give up after this long")
+        ->check(CLI::Range(1.f, 3600.f));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -69,6 +77,13 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out) {
             return 2;
         }
         out.seed = *parsed;
+    }
+    if (!out.server.empty()) {
+        std::string error;
+        if (!platform::net::ParseHostPort(out.server, error)) {
+            std::fprintf(stderr, "--server: %s\n", error.c_str());
+            return 2;
+        }
     }
     if (!assets.empty()) out.assetsDir = assets;
     if (!screenshot.empty()) out.screenshot = screenshot;

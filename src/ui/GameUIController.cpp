@@ -62,7 +62,7 @@ void GameUIController::GamePlaySetup() {
     if (BallController* ball = GlobalVariables::ballController.Get()) ball->Setup();
     if (ballOffscreenIndicator) ballOffscreenIndicator->Setup();
     platform::SettingsStore* s = GetEngine().Settings();
-    bool namesShown = s && s->HasKey(Config::PP_MultiplayerOpen);
+    bool namesShown = MultiplayerOpen();
     if (!namesShown) {
         for (platform::Text* t : userNamePlayerTexts) t->text.clear();
         for (platform::Text* t : userNameOppTexts) t->text.clear();

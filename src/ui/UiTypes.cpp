@@ -52,6 +52,8 @@ void RegisterUiTypes() {
                         .Add("stealStatsLine", &G::stealStatsLine)
                         .Add("playOffsUIElements", &G::playOffsUIElements)
                         .Add("multiplayerMenuUIElements", &G::multiplayerMenuUIElements)
+                        .Add("lostConnectionPopup", &G::lostConnectionPopup)
+                        .Add("lostConnectionPopupMessageText", &G::lostConnectionPopupMessageText)
                         .Add("userNamePlayerTexts", &G::userNamePlayerTexts)
                         .Add("userNameOppTexts", &G::userNameOppTexts)
                         .Add("playerStatsPowerUpControllers", &G::playerStatsPowerUpControllers)

@@ -29,10 +29,6 @@ std::string_view ConnectFailReasonName(ConnectFailReason r) {
     return "unknown";
 }
 
-bool ServerAddress::IsLoopback(const std::string& host) {
-    return host == "localhost" || host == "::1" || host.rfind("127.", 0) == 0;
-}
-
 void NetworkSceneLoader::Load(std::string scene, std::function<void()> done) {
     pending_ = std::move(scene);
     done_ = std::move(done);
@@ -259,18 +255,8 @@ void NetworkRunner::HandleRoomJoined(const Message& m) {
     state_ = State::InRoom;
     open_ = true;
     players_.clear();
+    // The server names every peer of the room next, this one included, in the order they came.
     Notify([&](NetworkRunnerCallbacks& cb) { cb.OnConnectedToServer(*this); });
-    if (!IsConnected()) return;
-    // The master was there first.
-    std::vector<PlayerRef> present;
-    if (master_ != local_) present.push_back(master_);
-    present.push_back(local_);
-    for (PlayerRef p : present) {
-        if (!IsConnected()) return;
-        if (std::find(players_.begin(), players_.end(), p) == players_.end())
-            players_.push_back(p);
-        Notify([&](NetworkRunnerCallbacks& cb) { cb.OnPlayerJoined(*this, p); });
-    }
 }
 
 void NetworkRunner::SetSessionOpen(bool open) {

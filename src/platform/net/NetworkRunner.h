@@ -10,6 +10,7 @@
 #include "platform/core/Component.h"
 #include "platform/net/NetworkObject.h"
 #include "platform/net/Protocol.h"
+#include "platform/net/ServerAddress.h"
 #include "platform/net/Transport.h"
 
 namespace hr::platform::net {
@@ -65,18 +66,6 @@ public:
     virtual void OnSceneLoadStart(NetworkRunner&) {}
     virtual void OnSceneLoadDone(NetworkRunner&) {}
     virtual void OnShutdown(NetworkRunner&, ShutdownReason) {}
-};
-
-// Where the game's server is: --server, the stored setting "server", else this machine.
-class ServerAddress {
-public:
-    static void Set(HostPort server) { server_ = std::move(server); }
-    static const HostPort& Get() { return server_; }
-    // 127.0.0.0/8, ::1 or "localhost".
-    static bool IsLoopback(const std::string& host);
-
-private:
-    static inline HostPort server_{"127.0.0.1", kDefaultPort};
 };
 
 // One room's connection: finds or opens the room through the server, raises the notifications,

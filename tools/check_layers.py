@@ -18,7 +18,7 @@ LAYERS = [
     ["flow"],
     ["online"],
     ["game"],
-    ["app"],
+    ["app", "server"],
 ]
 RANK = {folder: rank for rank, line in enumerate(LAYERS) for folder in line}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z]+)/', re.MULTILINE)

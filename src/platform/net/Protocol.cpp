@@ -1,9 +1,9 @@
 #include "platform/net/Protocol.h"
 
+#include <fmt/format.h>
 #include <array>
 #include <cassert>
 #include <cmath>
-#include <fmt/format.h>
 
 #include "platform/net/Quantize.h"
 #include "platform/net/Wire.h"
@@ -17,10 +17,10 @@ using F = FieldType;
 constexpr int kPoints[] = {2, 3, 5};
 constexpr int kSlider[] = {0, 2, 3};
 
-constexpr FieldSpec kObject {"object", F::U16, 1, 65535};
-constexpr FieldSpec kPeer {"peer", F::U16, 1, 65535};
-constexpr FieldSpec kName {"userName", F::Text, 0, kMaxNameChars};
-constexpr FieldSpec kCharId {"charId", F::U8, 0, kCharacterLooks - 1};
+constexpr FieldSpec kObject{"object", F::U16, 1, 65535};
+constexpr FieldSpec kPeer{"peer", F::U16, 1, 65535};
+constexpr FieldSpec kName{"userName", F::Text, 0, kMaxNameChars};
+constexpr FieldSpec kCharId{"charId", F::U8, 0, kCharacterLooks - 1};
 
 constexpr FieldSpec kNone[] = {kObject};  // remote calls without arguments carry only their object
 constexpr FieldSpec kHello[] = {{"protocolVersion", F::U16, 1, 65535}};
@@ -35,13 +35,10 @@ constexpr FieldSpec kShutdown[] = {
     {"reason", F::U8, 0, static_cast<int>(ShutdownReason::Count) - 1}};
 constexpr FieldSpec kScene[] = {{"scene", F::Text, 1, kMaxSceneChars}};
 constexpr FieldSpec kSpawnRequest[] = {
-    {"request", F::U16, 0, 65535},
-    {"kind", F::U8, 1, 3},
+    {"request", F::U16, 0, 65535},   {"kind", F::U8, 1, 3},
     {"inputAuthority", F::U8, 0, 1},  // 0 none, 1 the sender
-    {"x", F::F32, -1000, 1000},
-    {"y", F::F32, -1000, 1000},
-    {"z", F::F32, -1000, 1000},
-    {"rotation", F::Quat32},
+    {"x", F::F32, -1000, 1000},      {"y", F::F32, -1000, 1000},
+    {"z", F::F32, -1000, 1000},      {"rotation", F::Quat32},
 };
 constexpr FieldSpec kSpawn[] = {
     kObject,
@@ -145,7 +142,7 @@ constexpr MessageSpec kMessages[] = {
 // Message number -> table row, built once.
 const std::array<const MessageSpec*, 256>& Index() {
     static const auto index = [] {
-        std::array<const MessageSpec*, 256> out {};
+        std::array<const MessageSpec*, 256> out{};
         for (const auto& m : kMessages) {
             assert(!out[static_cast<uint8_t>(m.id)] && "two messages share a number");
             out[static_cast<uint8_t>(m.id)] = &m;
@@ -155,7 +152,9 @@ const std::array<const MessageSpec*, 256>& Index() {
     return index;
 }
 
-bool IsWhole(FieldType t) { return t == F::U8 || t == F::U16 || t == F::U32; }
+bool IsWhole(FieldType t) {
+    return t == F::U8 || t == F::U16 || t == F::U32;
+}
 
 // The range and set check shared by encoder and decoder.
 DecodeError CheckNumber(const FieldSpec& f, double v) {
@@ -188,16 +187,16 @@ bool EntryFits(const TransformEntry& e) {
 
 std::string_view ShutdownReasonName(ShutdownReason r) {
     static constexpr std::string_view kNames[] = {
-        "normal", "opponent_left", "server_closing", "protocol_mismatch", "room_full",
-        "server_full", "rule_breaking", "timeout"};
+        "normal",    "opponent_left", "server_closing", "protocol_mismatch",
+        "room_full", "server_full",   "rule_breaking",  "timeout"};
     auto i = static_cast<std::size_t>(r);
     return i < std::size(kNames) ? kNames[i] : "unknown";
 }
 
 std::string_view DecodeErrorName(DecodeError e) {
     static constexpr std::string_view kNames[] = {
-        "none", "empty", "unknown_message", "truncated", "trailing_bytes", "oversized",
-        "out_of_range", "non_finite", "bad_text", "text_too_long"};
+        "none",      "empty",        "unknown_message", "truncated", "trailing_bytes",
+        "oversized", "out_of_range", "non_finite",      "bad_text",  "text_too_long"};
     auto i = static_cast<std::size_t>(e);
     return i < std::size(kNames) ? kNames[i] : "unknown";
 }
@@ -207,10 +206,16 @@ std::string DecodeResult::Describe() const {
     return fmt::format("{}: {}", field, DecodeErrorName(error));
 }
 
-std::span<const MessageSpec> AllMessages() { return kMessages; }
+std::span<const MessageSpec> AllMessages() {
+    return kMessages;
+}
 
-const MessageSpec* FindSpec(uint8_t number) { return Index()[number]; }
-const MessageSpec* FindSpec(MsgId id) { return FindSpec(static_cast<uint8_t>(id)); }
+const MessageSpec* FindSpec(uint8_t number) {
+    return Index()[number];
+}
+const MessageSpec* FindSpec(MsgId id) {
+    return FindSpec(static_cast<uint8_t>(id));
+}
 
 const MessageSpec& Message::spec() const {
     const MessageSpec* s = FindSpec(id);
@@ -266,58 +271,64 @@ DecodeResult Encode(const Message& message, std::vector<uint8_t>& out) {
     for (std::size_t i = 0; i < spec->fields.size(); ++i) {
         const FieldSpec& f = spec->fields[i];
         const Value& v = message.values[i];
-        auto fail = [&](DecodeError e) { return DecodeResult {e, std::string(f.name)}; };
+        auto fail = [&](DecodeError e) { return DecodeResult{e, std::string(f.name)}; };
         switch (f.type) {
-        case F::U8:
-        case F::U16:
-        case F::U32:
-        case F::F32: {
-            if (auto e = CheckNumber(f, v.number); e != DecodeError::None) return fail(e);
-            if (f.type == F::U8) w.U8(static_cast<uint8_t>(v.number));
-            else if (f.type == F::U16) w.U16(static_cast<uint16_t>(v.number));
-            else if (f.type == F::U32) w.U32(static_cast<uint32_t>(v.number));
-            else w.F32(static_cast<float>(v.number));
-            break;
-        }
-        case F::Milli32: {
-            auto milli = ToMilli(v.number);
-            if (!milli) return fail(DecodeError::NonFinite);
-            // The range holds for the value the receiver will see.
-            if (auto e = CheckNumber(f, FromMilli(*milli)); e != DecodeError::None)
-                return fail(e);
-            w.I32(*milli);
-            break;
-        }
-        case F::Text: {
-            if (auto e = CheckText(f, v.text); e != DecodeError::None) return fail(e);
-            w.U8(static_cast<uint8_t>(v.text.size()));
-            w.Bytes({reinterpret_cast<const uint8_t*>(v.text.data()), v.text.size()});
-            break;
-        }
-        case F::Quat32: {
-            float len = glm::length(v.quat);
-            if (!std::isfinite(len)) return fail(DecodeError::NonFinite);
-            if (std::fabs(len - 1.f) > 1e-3f) return fail(DecodeError::OutOfRange);
-            w.U32(QuatToWire(v.quat));
-            break;
-        }
-        case F::Entries: {
-            if (v.entries.size() > f.max) return fail(DecodeError::OutOfRange);
-            w.U8(static_cast<uint8_t>(v.entries.size()));
-            for (const auto& e : v.entries) {
-                if (!EntryFits(e)) return fail(DecodeError::NonFinite);
-                if (std::fabs(glm::length(e.rotation) - 1.f) > 1e-3f)
-                    return fail(DecodeError::OutOfRange);
-                w.U16(e.object);
-                w.U8(e.yawOnly ? 0 : 1);
-                w.I16(PositionToMm(e.position.x));
-                w.I16(PositionToMm(e.position.y));
-                w.I16(PositionToMm(e.position.z));
-                if (e.yawOnly) w.U16(YawToWire(e.rotation));
-                else w.U32(QuatToWire(e.rotation));
+            case F::U8:
+            case F::U16:
+            case F::U32:
+            case F::F32: {
+                if (auto e = CheckNumber(f, v.number); e != DecodeError::None) return fail(e);
+                if (f.type == F::U8)
+                    w.U8(static_cast<uint8_t>(v.number));
+                else if (f.type == F::U16)
+                    w.U16(static_cast<uint16_t>(v.number));
+                else if (f.type == F::U32)
+                    w.U32(static_cast<uint32_t>(v.number));
+                else
+                    w.F32(static_cast<float>(v.number));
+                break;
             }
-            break;
-        }
+            case F::Milli32: {
+                auto milli = ToMilli(v.number);
+                if (!milli) return fail(DecodeError::NonFinite);
+                // The range holds for the value the receiver will see.
+                if (auto e = CheckNumber(f, FromMilli(*milli)); e != DecodeError::None)
+                    return fail(e);
+                w.I32(*milli);
+                break;
+            }
+            case F::Text: {
+                if (auto e = CheckText(f, v.text); e != DecodeError::None) return fail(e);
+                w.U8(static_cast<uint8_t>(v.text.size()));
+                w.Bytes({reinterpret_cast<const uint8_t*>(v.text.data()), v.text.size()});
+                break;
+            }
+            case F::Quat32: {
+                float len = glm::length(v.quat);
+                if (!std::isfinite(len)) return fail(DecodeError::NonFinite);
+                if (std::fabs(len - 1.f) > 1e-3f) return fail(DecodeError::OutOfRange);
+                w.U32(QuatToWire(v.quat));
+                break;
+            }
+            case F::Entries: {
+                if (v.entries.size() > f.max) return fail(DecodeError::OutOfRange);
+                w.U8(static_cast<uint8_t>(v.entries.size()));
+                for (const auto& e : v.entries) {
+                    if (!EntryFits(e)) return fail(DecodeError::NonFinite);
+                    if (std::fabs(glm::length(e.rotation) - 1.f) > 1e-3f)
+                        return fail(DecodeError::OutOfRange);
+                    w.U16(e.object);
+                    w.U8(e.yawOnly ? 0 : 1);
+                    w.I16(PositionToMm(e.position.x));
+                    w.I16(PositionToMm(e.position.y));
+                    w.I16(PositionToMm(e.position.z));
+                    if (e.yawOnly)
+                        w.U16(YawToWire(e.rotation));
+                    else
+                        w.U32(QuatToWire(e.rotation));
+                }
+                break;
+            }
         }
     }
     if (w.bytes.size() > kMaxMessageBytes) return {DecodeError::Oversized, {}};
@@ -343,56 +354,66 @@ DecodeResult Decode(std::span<const uint8_t> packet, Message& out) {
     for (std::size_t i = 0; i < spec->fields.size(); ++i) {
         const FieldSpec& f = spec->fields[i];
         Value& v = m.values[i];
-        auto fail = [&](DecodeError e) { return DecodeResult {e, std::string(f.name)}; };
+        auto fail = [&](DecodeError e) { return DecodeResult{e, std::string(f.name)}; };
         switch (f.type) {
-        case F::U8: v.number = r.U8(f.name); break;
-        case F::U16: v.number = r.U16(f.name); break;
-        case F::U32: v.number = r.U32(f.name); break;
-        case F::F32: v.number = r.F32(f.name); break;
-        case F::Milli32: v.number = FromMilli(r.I32(f.name)); break;
-        case F::Text: {
-            uint8_t len = r.U8(f.name);
-            auto bytes = r.Bytes(len, f.name);
-            if (!r.ok()) break;
-            v.text.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-            if (auto e = CheckText(f, v.text); e != DecodeError::None) return fail(e);
-            continue;
-        }
-        case F::Quat32: {
-            uint32_t wire = r.U32(f.name);
-            if (!r.ok()) break;
-            auto q = WireToQuat(wire);
-            if (!q) return fail(DecodeError::OutOfRange);
-            v.quat = *q;
-            continue;
-        }
-        case F::Entries: {
-            uint8_t count = r.U8(f.name);
-            if (!r.ok()) break;
-            if (count > f.max) return fail(DecodeError::OutOfRange);
-            v.entries.resize(count);
-            for (auto& e : v.entries) {
-                e.object = r.U16("entries.object");
-                uint8_t form = r.U8("entries.form");
-                e.position.x = MmToPosition(r.I16("entries.x"));
-                e.position.y = MmToPosition(r.I16("entries.y"));
-                e.position.z = MmToPosition(r.I16("entries.z"));
+            case F::U8:
+                v.number = r.U8(f.name);
+                break;
+            case F::U16:
+                v.number = r.U16(f.name);
+                break;
+            case F::U32:
+                v.number = r.U32(f.name);
+                break;
+            case F::F32:
+                v.number = r.F32(f.name);
+                break;
+            case F::Milli32:
+                v.number = FromMilli(r.I32(f.name));
+                break;
+            case F::Text: {
+                uint8_t len = r.U8(f.name);
+                auto bytes = r.Bytes(len, f.name);
                 if (!r.ok()) break;
-                if (e.object == 0) return {DecodeError::OutOfRange, "entries.object"};
-                if (form > 1) return {DecodeError::OutOfRange, "entries.form"};
-                e.yawOnly = form == 0;
-                if (e.yawOnly) {
-                    e.rotation = WireToYaw(r.U16("entries.rotation"));
-                } else {
-                    uint32_t wire = r.U32("entries.rotation");
-                    if (!r.ok()) break;
-                    auto q = WireToQuat(wire);
-                    if (!q) return {DecodeError::OutOfRange, "entries.rotation"};
-                    e.rotation = *q;
-                }
+                v.text.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+                if (auto e = CheckText(f, v.text); e != DecodeError::None) return fail(e);
+                continue;
             }
-            break;
-        }
+            case F::Quat32: {
+                uint32_t wire = r.U32(f.name);
+                if (!r.ok()) break;
+                auto q = WireToQuat(wire);
+                if (!q) return fail(DecodeError::OutOfRange);
+                v.quat = *q;
+                continue;
+            }
+            case F::Entries: {
+                uint8_t count = r.U8(f.name);
+                if (!r.ok()) break;
+                if (count > f.max) return fail(DecodeError::OutOfRange);
+                v.entries.resize(count);
+                for (auto& e : v.entries) {
+                    e.object = r.U16("entries.object");
+                    uint8_t form = r.U8("entries.form");
+                    e.position.x = MmToPosition(r.I16("entries.x"));
+                    e.position.y = MmToPosition(r.I16("entries.y"));
+                    e.position.z = MmToPosition(r.I16("entries.z"));
+                    if (!r.ok()) break;
+                    if (e.object == 0) return {DecodeError::OutOfRange, "entries.object"};
+                    if (form > 1) return {DecodeError::OutOfRange, "entries.form"};
+                    e.yawOnly = form == 0;
+                    if (e.yawOnly) {
+                        e.rotation = WireToYaw(r.U16("entries.rotation"));
+                    } else {
+                        uint32_t wire = r.U32("entries.rotation");
+                        if (!r.ok()) break;
+                        auto q = WireToQuat(wire);
+                        if (!q) return {DecodeError::OutOfRange, "entries.rotation"};
+                        e.rotation = *q;
+                    }
+                }
+                break;
+            }
         }
         if (!r.ok()) return {DecodeError::Truncated, r.failedField()};
         if (f.type != F::Entries && f.type != F::Text && f.type != F::Quat32) {

@@ -24,7 +24,7 @@ inline constexpr std::size_t kMaxMessageBytes = 256;  // no declared message com
 inline constexpr std::size_t kMaxNameChars = 24;      // user and room names, in code points
 inline constexpr std::size_t kMaxSceneChars = 32;
 inline constexpr std::size_t kMaxSnapshotEntries = 8;
-inline constexpr int kCharacterLooks = 6;     // looks of a character template
+inline constexpr int kCharacterLooks = 6;      // looks of a character template
 inline constexpr int kPowerUpSpawnPoints = 6;  // spawn points of the court
 inline constexpr int kPowerUpKinds = 6;        // power-up set-ups of the power-ups template
 
@@ -91,10 +91,10 @@ enum class Sender : uint8_t {
 
 // Where the server forwards a peer's message.
 enum class Route : uint8_t {
-    Server,           // handled by the server, not forwarded
-    ToOther,          // to the other peer of the room
-    ToStateAuthority, // to the addressed object's state authority, unless that is the sender
-    ToInputAuthority, // to the addressed object's input authority, unless that is the sender
+    Server,            // handled by the server, not forwarded
+    ToOther,           // to the other peer of the room
+    ToStateAuthority,  // to the addressed object's state authority, unless that is the sender
+    ToInputAuthority,  // to the addressed object's input authority, unless that is the sender
 };
 
 // The delivery patterns of remote calls: 1 state authority to all, 2 input authority to state
@@ -112,13 +112,13 @@ enum class ShutdownReason : uint8_t {
     RoomFull = 4,
     ServerFull = 5,  // out of rooms or peers
     RuleBreaking = 6,
-    Timeout = 7,     // no hello, or idle in the lobby too long
+    Timeout = 7,  // no hello, or idle in the lobby too long
     Count
 };
 std::string_view ShutdownReasonName(ShutdownReason r);
 
 enum class FieldType : uint8_t {
-    U8,       // whole number in [min, max], or one of `allowed`
+    U8,  // whole number in [min, max], or one of `allowed`
     U16,
     U32,
     F32,      // finite, in [min, max]
@@ -131,8 +131,8 @@ enum class FieldType : uint8_t {
 struct FieldSpec {
     std::string_view name;
     FieldType type;
-    double min = 0, max = 0;          // numbers; for text the code point limits
-    std::span<const int> allowed {};  // when not empty, the only values a whole number may take
+    double min = 0, max = 0;         // numbers; for text the code point limits
+    std::span<const int> allowed{};  // when not empty, the only values a whole number may take
 };
 
 struct MessageSpec {
@@ -156,14 +156,14 @@ const MessageSpec* FindSpec(uint8_t number);
 struct TransformEntry {
     uint16_t object = 0;
     bool yawOnly = false;
-    glm::vec3 position {0};
-    glm::quat rotation {1, 0, 0, 0};
+    glm::vec3 position{0};
+    glm::quat rotation{1, 0, 0, 0};
 };
 
 struct Value {
     double number = 0;  // every whole or real field
     std::string text;
-    glm::quat quat {1, 0, 0, 0};
+    glm::quat quat{1, 0, 0, 0};
     std::vector<TransformEntry> entries;
 
     Value() = default;
@@ -178,7 +178,7 @@ struct Value {
 
 // A message in memory: its number and one value per field of its table row, in order.
 struct Message {
-    MsgId id {};
+    MsgId id{};
     std::vector<Value> values;
 
     const MessageSpec& spec() const;
@@ -204,7 +204,7 @@ enum class DecodeError : uint8_t {
     Oversized,      // longer than any message may be
     OutOfRange,
     NonFinite,
-    BadText,        // not valid UTF-8, or a control character
+    BadText,  // not valid UTF-8, or a control character
     TextTooLong,
     Count
 };

@@ -17,14 +17,16 @@ int16_t PositionToMm(float metres) {
     return static_cast<int16_t>(std::clamp(mm, -32767.0, 32767.0));
 }
 
-float MmToPosition(int16_t mm) { return static_cast<float>(mm) * 0.001f; }
+float MmToPosition(int16_t mm) {
+    return static_cast<float>(mm) * 0.001f;
+}
 
 uint16_t YawToWire(const glm::quat& r) {
     // Heading of the rotated forward axis (+z), so a tilted rotation keeps its facing.
     glm::vec3 f = r * glm::vec3(0, 0, 1);
     if (!std::isfinite(f.x) || !std::isfinite(f.z) || (f.x == 0 && f.z == 0)) return 0;
-    double turn = std::atan2(static_cast<double>(f.x), static_cast<double>(f.z)) /
-                  (2 * std::numbers::pi);
+    double turn =
+        std::atan2(static_cast<double>(f.x), static_cast<double>(f.z)) / (2 * std::numbers::pi);
     if (turn < 0) turn += 1;
     return static_cast<uint16_t>(static_cast<uint32_t>(std::lround(turn * 65536.0)) & 0xFFFF);
 }
@@ -36,8 +38,10 @@ glm::quat WireToYaw(uint16_t wire) {
 
 uint32_t QuatToWire(glm::quat q) {
     float len = glm::length(q);
-    if (!std::isfinite(len) || len < 1e-6f) q = glm::quat(1, 0, 0, 0);
-    else q /= len;
+    if (!std::isfinite(len) || len < 1e-6f)
+        q = glm::quat(1, 0, 0, 0);
+    else
+        q /= len;
     float c[4] = {q.x, q.y, q.z, q.w};
     int largest = 0;
     for (int i = 1; i < 4; ++i)
@@ -49,7 +53,8 @@ uint32_t QuatToWire(glm::quat q) {
     for (int i = 0; i < 4; ++i) {
         if (i == largest) continue;
         float v = std::clamp(c[i] * sign, -kSmallMax, kSmallMax);
-        auto bits = static_cast<uint32_t>(std::lround((v + kSmallMax) / (2 * kSmallMax) * kTenBits));
+        auto bits =
+            static_cast<uint32_t>(std::lround((v + kSmallMax) / (2 * kSmallMax) * kTenBits));
         wire |= bits << shift;
         shift -= 10;
     }
@@ -77,9 +82,13 @@ std::optional<glm::quat> WireToQuat(uint32_t wire) {
 
 std::optional<int32_t> ToMilli(double value) {
     if (!std::isfinite(value)) return std::nullopt;
-    double scaled = std::round(value * 1000.0);  // std::round takes halves away from zero
-    if (scaled < -2147483648.0 || scaled > 2147483647.0) return std::nullopt;
-    return static_cast<int32_t>(scaled);
+    // The game's values are floats: scale in float, as the sender's own arithmetic does, so a
+    // float written as 2.0005 counts as the half it looks like.
+    float scaled = static_cast<float>(value) * 1000.f;
+    if (!std::isfinite(scaled)) return std::nullopt;
+    double rounded = std::round(static_cast<double>(scaled));  // halves away from zero
+    if (rounded < -2147483648.0 || rounded > 2147483647.0) return std::nullopt;
+    return static_cast<int32_t>(rounded);
 }
 
 std::optional<std::size_t> Utf8Length(std::string_view text) {
@@ -88,11 +97,16 @@ std::optional<std::size_t> Utf8Length(std::string_view text) {
         auto b = static_cast<unsigned char>(text[i]);
         uint32_t cp;
         std::size_t n;
-        if (b < 0x80) cp = b, n = 1;
-        else if ((b & 0xE0) == 0xC0) cp = b & 0x1F, n = 2;
-        else if ((b & 0xF0) == 0xE0) cp = b & 0x0F, n = 3;
-        else if ((b & 0xF8) == 0xF0) cp = b & 0x07, n = 4;
-        else return std::nullopt;
+        if (b < 0x80)
+            cp = b, n = 1;
+        else if ((b & 0xE0) == 0xC0)
+            cp = b & 0x1F, n = 2;
+        else if ((b & 0xF0) == 0xE0)
+            cp = b & 0x0F, n = 3;
+        else if ((b & 0xF8) == 0xF0)
+            cp = b & 0x07, n = 4;
+        else
+            return std::nullopt;
         if (text.size() - i < n) return std::nullopt;
         for (std::size_t k = 1; k < n; ++k) {
             auto cont = static_cast<unsigned char>(text[i + k]);

@@ -27,7 +27,9 @@ std::optional<glm::quat> WireToQuat(uint32_t wire);
 // value x 1000 rounded to the nearest integer, halves away from zero; nullopt when the value
 // is not finite or does not fit 32 bits.
 std::optional<int32_t> ToMilli(double value);
-inline double FromMilli(int32_t milli) { return milli * 0.001; }
+inline double FromMilli(int32_t milli) {
+    return milli * 0.001;
+}
 
 // Valid UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF) without control
 // characters; its length in code points, or nullopt.

@@ -76,7 +76,7 @@ std::unique_ptr<Transport> Transport::Listen(uint16_t port, const TransportOptio
     }
     auto impl = std::make_unique<Impl>();
     impl->options = options;
-    ENetAddress address {};
+    ENetAddress address{};
     address.host = ENET_HOST_ANY;
     address.port = port;
     if (!bindHost.empty() && enet_address_set_host(&address, bindHost.c_str()) != 0) {
@@ -93,8 +93,7 @@ std::unique_ptr<Transport> Transport::Listen(uint16_t port, const TransportOptio
 }
 
 std::unique_ptr<Transport> Transport::Connect(const std::string& host, uint16_t port,
-                                              const TransportOptions& options,
-                                              std::string& error) {
+                                              const TransportOptions& options, std::string& error) {
     if (!AcquireEnet()) {
         error = "the network library could not start";
         return nullptr;
@@ -102,7 +101,7 @@ std::unique_ptr<Transport> Transport::Connect(const std::string& host, uint16_t 
     auto impl = std::make_unique<Impl>();
     impl->options = options;
     impl->client = true;
-    ENetAddress address {};
+    ENetAddress address{};
     if (enet_address_set_host(&address, host.c_str()) != 0) {
         error = "cannot resolve " + host;
         return nullptr;
@@ -124,12 +123,14 @@ std::unique_ptr<Transport> Transport::Connect(const std::string& host, uint16_t 
 }
 
 uint16_t Transport::LocalPort() const {
-    ENetAddress a {};
+    ENetAddress a{};
     if (enet_socket_get_address(impl_->host->socket, &a) != 0) return 0;
     return a.port;
 }
 
-PeerId Transport::ServerPeer() const { return impl_->serverPeer; }
+PeerId Transport::ServerPeer() const {
+    return impl_->serverPeer;
+}
 
 bool Transport::Send(PeerId id, Channel channel, std::span<const uint8_t> bytes) {
     ENetPeer* peer = impl_->Find(id);
@@ -158,31 +159,34 @@ NetEvent Transport::Poll(uint32_t waitMs) {
     if (got == 0) got = enet_host_service(impl_->host, &e, waitMs);
     if (got <= 0) return out;
     switch (e.type) {
-    case ENET_EVENT_TYPE_CONNECT:
-        out.kind = NetEvent::Kind::Connected;
-        out.peer = impl_->client ? Impl::IdOf(e.peer) : impl_->Adopt(e.peer);
-        break;
-    case ENET_EVENT_TYPE_DISCONNECT:
-        out.kind = NetEvent::Kind::Disconnected;
-        out.peer = Impl::IdOf(e.peer);
-        out.data = e.data;
-        impl_->peers.erase(out.peer);
-        if (out.peer == impl_->serverPeer) impl_->serverPeer = 0;
-        e.peer->data = nullptr;
-        break;
-    case ENET_EVENT_TYPE_RECEIVE:
-        out.kind = NetEvent::Kind::Received;
-        out.peer = Impl::IdOf(e.peer);
-        out.channel = e.channelID == 0 ? Channel::Reliable : Channel::Unreliable;
-        out.bytes.assign(e.packet->data, e.packet->data + e.packet->dataLength);
-        enet_packet_destroy(e.packet);
-        break;
-    case ENET_EVENT_TYPE_NONE: break;
+        case ENET_EVENT_TYPE_CONNECT:
+            out.kind = NetEvent::Kind::Connected;
+            out.peer = impl_->client ? Impl::IdOf(e.peer) : impl_->Adopt(e.peer);
+            break;
+        case ENET_EVENT_TYPE_DISCONNECT:
+            out.kind = NetEvent::Kind::Disconnected;
+            out.peer = Impl::IdOf(e.peer);
+            out.data = e.data;
+            impl_->peers.erase(out.peer);
+            if (out.peer == impl_->serverPeer) impl_->serverPeer = 0;
+            e.peer->data = nullptr;
+            break;
+        case ENET_EVENT_TYPE_RECEIVE:
+            out.kind = NetEvent::Kind::Received;
+            out.peer = Impl::IdOf(e.peer);
+            out.channel = e.channelID == 0 ? Channel::Reliable : Channel::Unreliable;
+            out.bytes.assign(e.packet->data, e.packet->data + e.packet->dataLength);
+            enet_packet_destroy(e.packet);
+            break;
+        case ENET_EVENT_TYPE_NONE:
+            break;
     }
     return out;
 }
 
-void Transport::Flush() { enet_host_flush(impl_->host); }
+void Transport::Flush() {
+    enet_host_flush(impl_->host);
+}
 
 void Transport::Disconnect(PeerId id, uint32_t data) {
     if (ENetPeer* peer = impl_->Find(id)) enet_peer_disconnect_later(peer, data);
@@ -210,7 +214,9 @@ std::string Transport::Address(PeerId id) const {
     return std::string(ip) + ":" + std::to_string(peer->address.port);
 }
 
-std::size_t Transport::ConnectedPeers() const { return impl_->peers.size(); }
+std::size_t Transport::ConnectedPeers() const {
+    return impl_->peers.size();
+}
 
 std::optional<HostPort> ParseHostPort(const std::string& text, std::string& error) {
     auto colon = text.rfind(':');
@@ -223,11 +229,11 @@ std::optional<HostPort> ParseHostPort(const std::string& text, std::string& erro
     auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), port);
     if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size() || port == 0 ||
         port > 65535) {
-        error = "expected a port from 1 to 65535 after the colon, got \"" + std::string(digits) +
-                "\"";
+        error =
+            "expected a port from 1 to 65535 after the colon, got \"" + std::string(digits) + "\"";
         return std::nullopt;
     }
-    return HostPort {text.substr(0, colon), static_cast<uint16_t>(port)};
+    return HostPort{text.substr(0, colon), static_cast<uint16_t>(port)};
 }
 
 }  // namespace hr::platform::net

@@ -14,10 +14,10 @@ namespace hr::platform::net {
 using PeerId = uint32_t;
 
 struct TransportOptions {
-    std::size_t maxPeers = 1;             // a client needs one; the server sets its limit
-    std::size_t maxPacketBytes = 1024;    // larger packets are neither sent nor accepted
+    std::size_t maxPeers = 1;                 // a client needs one; the server sets its limit
+    std::size_t maxPacketBytes = 1024;        // larger packets are neither sent nor accepted
     std::size_t maxWaitingBytes = 64 * 1024;  // per peer, data queued for delivery
-    uint32_t peerTimeoutMs = 5000;        // a silent peer is given up after at most this
+    uint32_t peerTimeoutMs = 5000;            // a silent peer is given up after at most this
 };
 
 struct NetEvent {

@@ -14,7 +14,9 @@ void WireWriter::U32(uint32_t v) {
     for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<uint8_t>(v >> shift));
 }
 
-void WireWriter::F32(float v) { U32(std::bit_cast<uint32_t>(v)); }
+void WireWriter::F32(float v) {
+    U32(std::bit_cast<uint32_t>(v));
+}
 
 bool WireReader::Take(std::size_t n, std::string_view field) {
     if (failed_) return false;
@@ -52,7 +54,9 @@ uint32_t WireReader::U32(std::string_view field) {
     return v;
 }
 
-float WireReader::F32(std::string_view field) { return std::bit_cast<float>(U32(field)); }
+float WireReader::F32(std::string_view field) {
+    return std::bit_cast<float>(U32(field));
+}
 
 std::span<const uint8_t> WireReader::Bytes(std::size_t n, std::string_view field) {
     if (!Take(n, field)) return {};

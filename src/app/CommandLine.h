@@ -21,7 +21,7 @@ struct AppOptions {
     int matches = 1;
     int skill = 50;  // of the autopilot, 0..100
     bool json = false;
-    std::string server;  // HOST:PORT of the room server; empty: the stored setting
+    std::string server;   // HOST:PORT of the room server; empty: the stored setting
     bool online = false;  // headless: meet another peer in a room and report how it went
     std::string room;     // with --online: the named room; empty: a quick match
     float onlineSeconds = 60.f;

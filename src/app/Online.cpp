@@ -8,6 +8,7 @@
 #include "foundation/EventManagerController.h"
 #include "online/NetworkHandler.h"
 #include "platform/assets/Scenes.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/core/DebugLog.h"
 #include "platform/net/ServerAddress.h"
 #include "platform/storage/SettingsStore.h"
@@ -90,6 +91,7 @@ void ConfigureServer(platform::Engine& engine, const AppOptions& opts) {
 
 int RunOnline(platform::Engine& engine, const AppOptions& opts) {
     using Clock = std::chrono::steady_clock;
+    engine.Service<platform::AudioDevice>().DisableOutput();
     SetupSceneController::ApplyLaunchSettings(engine.Settings());
     platform::Scenes::Load(engine, "Practice");
     RoomReport report;

@@ -42,8 +42,7 @@ bool NetworkHandler::Connect() {
     // Emptied before the runner check on purpose: a start while a room is open still clears it.
     players.clear();
     if (networkRunner) return false;
-    auto& made =
-        platform::Resources::Instantiate(GetScene(), networkRunnerPrefab, &GetTransform());
+    auto& made = platform::Resources::Instantiate(GetScene(), networkRunnerPrefab, &GetTransform());
     networkRunner = made.Get<NetworkRunner>();
     if (!networkRunner) {
         platform::DebugLog(networkRunnerPrefab + " has no NetworkRunner");

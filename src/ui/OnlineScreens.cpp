@@ -16,7 +16,8 @@ bool GameUIController::MultiplayerOpen() const {
 void GameUIController::MultiplayerMatchSetup() {
     multiplayerOpponentCharIdArrived = false;
     DisableUIElements(practiceLetsMatchUIElements);
-    std::string name = multiplayerUserNameInputField ? multiplayerUserNameInputField->text : std::string();
+    std::string name =
+        multiplayerUserNameInputField ? multiplayerUserNameInputField->text : std::string();
     for (platform::Text* t : userNamePlayerTexts) t->text = name;
     for (platform::Text* t : userNameOppTexts) t->text.clear();
     DisableUIElements(multiplayerMenuUIElements);

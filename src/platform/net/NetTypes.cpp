@@ -16,8 +16,8 @@ void RegisterNetTypes() {
     auto& reg = ComponentRegistry::Global();
     reg.Register<NetworkObject>("NetworkObject",
                                 FieldList<NetworkObject>().Add("kind", &NetworkObject::kind));
-    reg.Register<NetworkTransform>(
-        "NetworkTransform", FieldList<NetworkTransform>().Add("yawOnly", &NetworkTransform::yawOnly));
+    reg.Register<NetworkTransform>("NetworkTransform", FieldList<NetworkTransform>().Add(
+                                                           "yawOnly", &NetworkTransform::yawOnly));
     reg.Register<NetworkSceneLoader>("NetworkSceneLoader", FieldList<NetworkSceneLoader>());
     reg.Register<NetworkRunner>("NetworkRunner",
                                 FieldList<NetworkRunner>()

@@ -15,16 +15,24 @@ namespace hr::platform::net {
 
 namespace {
 
-float Stick(float v) { return std::isfinite(v) ? std::clamp(v, -1.f, 1.f) : 0.f; }
+float Stick(float v) {
+    return std::isfinite(v) ? std::clamp(v, -1.f, 1.f) : 0.f;
+}
 
 }  // namespace
 
 std::string_view ConnectFailReasonName(ConnectFailReason r) {
     switch (r) {
-    case ConnectFailReason::BadAddress: return "bad_address";
-    case ConnectFailReason::NoAnswer: return "no_answer";
-    case ConnectFailReason::ProtocolMismatch: return "protocol_mismatch";
-    case ConnectFailReason::Refused: return "refused";
+        case ConnectFailReason::BadAddress:
+            return "bad_address";
+        case ConnectFailReason::NoAnswer:
+            return "no_answer";
+        case ConnectFailReason::ProtocolMismatch:
+            return "protocol_mismatch";
+        case ConnectFailReason::RoomFull:
+            return "room_full";
+        case ConnectFailReason::Refused:
+            return "refused";
     }
     return "unknown";
 }
@@ -103,7 +111,8 @@ void NetworkRunner::Shutdown(ShutdownReason reason) {
     bool wasInRoom = state_ == State::InRoom;
     state_ = State::Shut;
     if (transport_) {
-        if (wasInRoom) Send(Make(MsgId::LeaveRoom));
+        // A room the other peer left is already gone on the server.
+        if (wasInRoom && !roomGone_) Send(Make(MsgId::LeaveRoom));
         if (PeerId p = transport_->ServerPeer()) transport_->Disconnect(p, 1);
         transport_->Flush();
         transport_.reset();
@@ -174,8 +183,8 @@ void NetworkRunner::OnFrame() {
             bytesReceived_ += e.bytes.size();
             Message m;
             if (auto r = Decode(e.bytes, m); !r.ok()) {
-                DebugLog(fmt::format("network: dropped a message from the server, {}",
-                                     r.Describe()));
+                DebugLog(
+                    fmt::format("network: dropped a message from the server, {}", r.Describe()));
                 continue;
             }
             Handle(m);
@@ -186,65 +195,77 @@ void NetworkRunner::OnFrame() {
 
 void NetworkRunner::Handle(const Message& m) {
     switch (m.id) {
-    case MsgId::Welcome:
-        if (m.Int("protocolVersion") != kProtocolVersion) {
-            Fail(ConnectFailReason::ProtocolMismatch);
+        case MsgId::Welcome:
+            if (m.Int("protocolVersion") != kProtocolVersion) {
+                Fail(ConnectFailReason::ProtocolMismatch);
+                return;
+            }
+            state_ = State::Joining;
+            if (args_.gameMode == GameMode::Shared || args_.sessionName.empty())
+                Send(Make(MsgId::QuickMatch));
+            else
+                Send(Make(MsgId::JoinRoom, {Value(args_.sessionName)}));
+            return;
+        case MsgId::RoomJoined:
+            HandleRoomJoined(m);
+            return;
+        case MsgId::PlayerJoined: {
+            auto p = static_cast<PlayerRef>(m.Int("peer"));
+            if (std::find(players_.begin(), players_.end(), p) == players_.end())
+                players_.push_back(p);
+            Notify([&](NetworkRunnerCallbacks& cb) { cb.OnPlayerJoined(*this, p); });
             return;
         }
-        state_ = State::Joining;
-        if (args_.gameMode == GameMode::Shared || args_.sessionName.empty())
-            Send(Make(MsgId::QuickMatch));
-        else
-            Send(Make(MsgId::JoinRoom, {Value(args_.sessionName)}));
-        return;
-    case MsgId::RoomJoined: HandleRoomJoined(m); return;
-    case MsgId::PlayerJoined: {
-        auto p = static_cast<PlayerRef>(m.Int("peer"));
-        if (std::find(players_.begin(), players_.end(), p) == players_.end())
-            players_.push_back(p);
-        Notify([&](NetworkRunnerCallbacks& cb) { cb.OnPlayerJoined(*this, p); });
-        return;
-    }
-    case MsgId::PlayerLeft: {
-        auto p = static_cast<PlayerRef>(m.Int("peer"));
-        std::erase(players_, p);
-        Notify([&](NetworkRunnerCallbacks& cb) { cb.OnPlayerLeft(*this, p); });
-        return;
-    }
-    case MsgId::RoomClosed: open_ = false; return;
-    case MsgId::Shutdown:
-        if (state_ != State::InRoom) {
-            auto reason = static_cast<ShutdownReason>(m.Int("reason"));
-            Fail(reason == ShutdownReason::ProtocolMismatch ? ConnectFailReason::ProtocolMismatch
-                                                            : ConnectFailReason::Refused);
+        case MsgId::PlayerLeft: {
+            auto p = static_cast<PlayerRef>(m.Int("peer"));
+            std::erase(players_, p);
+            roomGone_ = true;
+            Notify([&](NetworkRunnerCallbacks& cb) { cb.OnPlayerLeft(*this, p); });
             return;
         }
-        Shutdown(static_cast<ShutdownReason>(m.Int("reason")));
-        return;
-    case MsgId::SceneSwitch: {
-        if (!args_.sceneManager) return;
-        std::string scene = m.Text("scene");
-        Notify([&](NetworkRunnerCallbacks& cb) { cb.OnSceneLoadStart(*this); });
-        args_.sceneManager->Load(scene, [this, scene] { SceneLoaded(scene); });
-        return;
-    }
-    case MsgId::SceneLoaded: return;
-    case MsgId::Spawn: HandleSpawn(m); return;
-    case MsgId::Despawn:
-        if (NetworkObject* o = FindObject(m.Object())) {
-            std::erase(objects_, o);
-            GetScene().Destroy(o->Object());
+        case MsgId::RoomClosed:
+            open_ = false;
+            return;
+        case MsgId::Shutdown:
+            if (state_ != State::InRoom) {
+                auto reason = static_cast<ShutdownReason>(m.Int("reason"));
+                Fail(reason == ShutdownReason::ProtocolMismatch
+                         ? ConnectFailReason::ProtocolMismatch
+                     : reason == ShutdownReason::RoomFull ? ConnectFailReason::RoomFull
+                                                          : ConnectFailReason::Refused);
+                return;
+            }
+            Shutdown(static_cast<ShutdownReason>(m.Int("reason")));
+            return;
+        case MsgId::SceneSwitch: {
+            if (!args_.sceneManager) return;
+            std::string scene = m.Text("scene");
+            Notify([&](NetworkRunnerCallbacks& cb) { cb.OnSceneLoadStart(*this); });
+            args_.sceneManager->Load(scene, [this, scene] { SceneLoaded(scene); });
+            return;
         }
-        return;
-    case MsgId::Input:
-        if (NetworkObject* o = FindObject(m.Object()); o && o->HasStateAuthority())
-            inputs_[o->Id()] = {static_cast<uint8_t>(m.Int("buttons")),
-                                Vec2(m.Float("x"), m.Float("y"))};
-        return;
-    case MsgId::Snapshot: HandleSnapshot(m); return;
-    default:
-        if (m.spec().pattern != Pattern::None) DeliverRpc(m);
-        return;
+        case MsgId::SceneLoaded:
+            return;
+        case MsgId::Spawn:
+            HandleSpawn(m);
+            return;
+        case MsgId::Despawn:
+            if (NetworkObject* o = FindObject(m.Object())) {
+                std::erase(objects_, o);
+                GetScene().Destroy(o->Object());
+            }
+            return;
+        case MsgId::Input:
+            if (NetworkObject* o = FindObject(m.Object()); o && o->HasStateAuthority())
+                inputs_[o->Id()] = {static_cast<uint8_t>(m.Int("buttons")),
+                                    Vec2(m.Float("x"), m.Float("y"))};
+            return;
+        case MsgId::Snapshot:
+            HandleSnapshot(m);
+            return;
+        default:
+            if (m.spec().pattern != Pattern::None) DeliverRpc(m);
+            return;
     }
 }
 
@@ -294,8 +315,8 @@ void NetworkRunner::HandleSpawn(const Message& m) {
     requests_.erase(static_cast<uint16_t>(m.Int("request")));
     Vec3 pos(m.Float("x"), m.Float("y"), m.Float("z"));
     glm::quat q = m.Field("rotation").quat;
-    SceneObject& made = Resources::Instantiate(GetScene(), it->second, nullptr, pos,
-                                               Quat(q.w, q.x, q.y, q.z));
+    SceneObject& made =
+        Resources::Instantiate(GetScene(), it->second, nullptr, pos, Quat(q.w, q.x, q.y, q.z));
     // A room's objects live as long as the room, across its scene changes.
     GetScene().MarkPersistent(made);
     auto* net = made.Get<NetworkObject>();
@@ -364,24 +385,26 @@ void NetworkRunner::OnPhysicsStep() {
         haveLocalInput_ = true;
         for (NetworkObject* o : objects_)
             if (o->InputAuthority() == local_ && !o->HasStateAuthority())
-                Send(Make(MsgId::Input, {Value(unsigned{tick_}), Value(unsigned{o->Id()}),
-                                         Value(unsigned{record.buttons}),
-                                         Value(double{record.input.x}),
-                                         Value(double{record.input.y})}));
+                Send(Make(MsgId::Input,
+                          {Value(unsigned{tick_}), Value(unsigned{o->Id()}),
+                           Value(unsigned{record.buttons}), Value(double{record.input.x}),
+                           Value(double{record.input.y})}));
     }
     for (NetworkObject* o : objects_) {
         if (!o->HasStateAuthority() || o->InputAuthority() == kNoPlayer ||
             o->InputAuthority() == local_ || inputs_.count(o->Id()))
             continue;
         InputRecord none;
-        Notify([&](NetworkRunnerCallbacks& cb) { cb.OnInputMissing(*this, o->InputAuthority(), none); });
+        Notify([&](NetworkRunnerCallbacks& cb) {
+            cb.OnInputMissing(*this, o->InputAuthority(), none);
+        });
     }
     auto objects = objects_;
     for (NetworkObject* o : objects)
         if (!o->IsDestroyed())
             for (auto* b : o->Object().GetAll<NetworkBehaviour>()) b->FixedUpdateNetwork();
-    if (IsSharedModeMasterClient() && tick_ - lastSnapshotTick_ >=
-                                          static_cast<uint32_t>(std::max(1, snapshotEveryTicks))) {
+    if (IsSharedModeMasterClient() &&
+        tick_ - lastSnapshotTick_ >= static_cast<uint32_t>(std::max(1, snapshotEveryTicks))) {
         lastSnapshotTick_ = tick_;
         SendSnapshot();
     }

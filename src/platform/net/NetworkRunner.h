@@ -23,7 +23,13 @@ enum class GameMode : uint8_t {
     AutoHostOrClient,  // the room of the given name, opened if nobody has it yet
 };
 
-enum class ConnectFailReason : uint8_t { BadAddress, NoAnswer, ProtocolMismatch, Refused };
+enum class ConnectFailReason : uint8_t {
+    BadAddress,
+    NoAnswer,
+    ProtocolMismatch,
+    RoomFull,
+    Refused
+};
 std::string_view ConnectFailReasonName(ConnectFailReason r);
 
 // Moves every peer of a room into a scene; it sits on an object that outlives the change.
@@ -167,6 +173,7 @@ private:
     uint16_t nextRequest_ = 1;
     bool open_ = true;
     bool everConnected_ = false;
+    bool roomGone_ = false;
     float waited_ = 0.f;
     uint64_t bytesSent_ = 0, bytesReceived_ = 0;
 };

@@ -1,0 +1,317 @@
+// The room handler on real runners: two engines in this process meet through the real server
+// on a free loopback port. The assets are the shipped network templates beside a one-object
+// "LevelNetwork", so the scene switch shows without building a court.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "foundation/EventManagerController.h"
+#include "game/GameTypes.h"
+#include "online/NetworkHandler.h"
+#include "platform/assets/Resources.h"
+#include "platform/core/Engine.h"
+#include "platform/input/Controls.h"
+#include "platform/input/DeviceInput.h"
+#include "platform/net/Reachability.h"
+#include "platform/net/ServerAddress.h"
+#include "platform/ui/Widgets.h"
+#include "server/ServerHarness.h"
+#include "support/TempDir.h"
+#include "ui/GameUIController.h"
+
+namespace hr {
+namespace {
+
+namespace net = platform::net;
+using Clock = std::chrono::steady_clock;
+
+// The network templates as shipped, and a scene with nothing but a marker in it.
+class OnlineAssets {
+public:
+    OnlineAssets() {
+        auto templates = dir_.Path() / "templates";
+        std::filesystem::create_directories(templates);
+        std::filesystem::create_directories(dir_.Path() / "scenes");
+        for (const char* t : {"NetworkRunner", "NetworkPlayer", "NetworkBall", "NetworkPowerUps"})
+            std::filesystem::copy_file(
+                std::filesystem::path(HR_SOURCE_ASSETS) / "templates" / (std::string(t) + ".json"),
+                templates / (std::string(t) + ".json"));
+        std::ofstream(dir_.Path() / "scenes" / "LevelNetwork.json")
+            << R"({"objects": [{"name": "Court"}]})";
+        RegisterGameTypes();
+        platform::Assets::SetRoot(dir_.Path());
+    }
+    ~OnlineAssets() {
+        platform::Resources::UnloadUnused();
+        platform::Assets::SetRoot(HR_SOURCE_ASSETS);
+    }
+
+private:
+    test::TempDir dir_;
+};
+
+// One phone: an engine whose scene holds the handler on an object that outlives scene changes.
+struct Peer {
+    Peer() {
+        auto& o = engine.GetScene().CreateObject("NetworkHandler");
+        engine.GetScene().MarkPersistent(o);
+        handler = &o.AddComponent<NetworkHandler>();
+        engine.Service<EventBus>().OnNetworkSceneLoaded.Subscribe(this, &Peer::SceneLoaded);
+    }
+    void SceneLoaded(bool isServer) { loadedFlags.push_back(isServer); }
+    void Frame() { engine.Tick(1.f / 60.f); }
+    size_t NetworkObjects() { return engine.GetScene().FindAll<net::NetworkObject>(true).size(); }
+    net::NetworkRunner* Runner() const { return handler->networkRunner; }
+    bool InRoom() const { return Runner() && Runner()->IsConnected(); }
+
+    platform::Engine engine;
+    NetworkHandler* handler = nullptr;
+    std::vector<bool> loadedFlags;
+};
+
+// Frames every peer, a few milliseconds apart, until `done` or the time runs out.
+bool RunUntil(const std::vector<Peer*>& peers, const std::function<bool()>& done,
+              int seconds = 10) {
+    auto until = Clock::now() + std::chrono::seconds(seconds);
+    while (Clock::now() < until) {
+        for (Peer* p : peers) p->Frame();
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(4));
+    }
+    return false;
+}
+
+class NetworkHandlerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::Reachability::ForceOffline(false);
+        net::ServerAddress::Set({"127.0.0.1", server_.port()});
+        ASSERT_TRUE(server_.running());
+        ASSERT_NE(server_.port(), 0);
+    }
+    void TearDown() override {
+        platform::Reachability::ForceOffline(false);
+        net::ServerAddress::Set({"127.0.0.1", net::kDefaultPort});
+    }
+
+    OnlineAssets assets_;
+    test::ServerProcess server_;
+};
+
+TEST(NetworkInputLatch, AReleaseIsReportedOnceAtTheNextPoll) {
+    OnlineAssets assets;
+    // R: a frame in which the touch is let go; F: a frame without; P: a network tick's poll.
+    struct Case {
+        const char* steps;
+        const char* polled;  // the buttons of each poll, in order
+    } cases[] = {
+        {"RP", "1"},  {"RFFP", "1"},  {"RFRFP", "1"}, {"RPP", "10"},
+        {"FFP", "0"}, {"RPRP", "11"}, {"RRRP", "1"},
+    };
+    for (const Case& c : cases) {
+        Peer peer;
+        auto& runnerObject = peer.engine.GetScene().CreateObject("Runner");
+        auto& runner = runnerObject.AddComponent<net::NetworkRunner>();
+        auto& controls = peer.engine.Service<platform::Controls>();
+        std::string polled;
+        for (const char* s = c.steps; *s; ++s) {
+            if (*s == 'P') {
+                NetworkInputData input;
+                peer.handler->OnInput(runner, input);
+                polled += static_cast<char>('0' + input.buttons);
+                continue;
+            }
+            if (*s == 'R') controls.ReleaseShot();
+            peer.Frame();
+        }
+        EXPECT_EQ(polled, c.polled) << c.steps;
+    }
+}
+
+TEST_F(NetworkHandlerTest, TheClientPeersStickIsTurnedRound) {
+    Peer master, client;
+    master.handler->StartQuickGame();
+    ASSERT_TRUE(RunUntil({&master}, [&] { return master.InRoom(); }));
+    client.handler->StartQuickGame();
+    ASSERT_TRUE(RunUntil({&master, &client}, [&] { return client.InRoom(); }));
+    ASSERT_TRUE(master.Runner()->IsSharedModeMasterClient());
+    ASSERT_FALSE(client.Runner()->IsSharedModeMasterClient());
+
+    struct Case {
+        platform::Vec2 stick, onMaster, onClient;
+    } cases[] = {
+        {{1.f, 0.f}, {1.f, 0.f}, {-1.f, 0.f}},
+        {{0.f, 1.f}, {0.f, 1.f}, {0.f, -1.f}},
+        {{-0.5f, 0.25f}, {-0.5f, 0.25f}, {0.5f, -0.25f}},
+        {{0.f, 0.f}, {0.f, 0.f}, {0.f, 0.f}},
+    };
+    for (const Case& c : cases) {
+        for (Peer* p : {&master, &client}) {
+            p->engine.Service<platform::Controls>().SetStick(c.stick);
+            p->Frame();
+        }
+        NetworkInputData m, k;
+        master.handler->OnInput(*master.Runner(), m);
+        client.handler->OnInput(*client.Runner(), k);
+        EXPECT_FLOAT_EQ(m.input.x, c.onMaster.x);
+        EXPECT_FLOAT_EQ(m.input.y, c.onMaster.y);
+        EXPECT_FLOAT_EQ(k.input.x, c.onClient.x);
+        EXPECT_FLOAT_EQ(k.input.y, c.onClient.y);
+    }
+}
+
+TEST_F(NetworkHandlerTest, KeyCStartsAQuickGameOnlyWhenNoRunnerExists) {
+    struct Case {
+        bool runnerBefore;
+    } cases[] = {{false}, {true}};
+    for (const Case& c : cases) {
+        Peer peer;
+        if (c.runnerBefore) peer.handler->StartQuickGame();
+        net::NetworkRunner* before = peer.Runner();
+        peer.handler->players = {7, 8};
+        peer.engine.Service<platform::DeviceInput>().KeyDown("C");
+        peer.Frame();
+        // Connect empties the list before it looks for a runner.
+        EXPECT_TRUE(peer.handler->players.empty()) << c.runnerBefore;
+        ASSERT_NE(peer.Runner(), nullptr);
+        if (c.runnerBefore) {
+            EXPECT_EQ(peer.Runner(), before);
+        }
+        EXPECT_EQ(peer.engine.GetScene().FindAll<net::NetworkRunner>(true).size(), 1u);
+        peer.handler->CloseConnection();
+        peer.Frame();
+        EXPECT_EQ(peer.Runner(), nullptr);
+    }
+}
+
+TEST_F(NetworkHandlerTest, TheRoomClosesAndSwitchesSceneOnExactlyTheSecondJoin) {
+    // Both kinds of room make their first peer the master client.
+    struct Case {
+        const char* room;  // empty: a quick game
+    } cases[] = {{""}, {"friends"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.room);
+        auto start = [&](Peer& p) {
+            if (*c.room)
+                p.handler->StartRoomGame(c.room);
+            else
+                p.handler->StartQuickGame();
+        };
+        Peer first, second;
+        start(first);
+        ASSERT_TRUE(RunUntil({&first}, [&] { return first.handler->players.size() == 1; }));
+        // One player: the room stays open and the scene stays.
+        RunUntil(
+            {&first}, [] { return false; }, 1);
+        EXPECT_TRUE(first.Runner()->IsSharedModeMasterClient());
+        EXPECT_TRUE(first.Runner()->SessionIsOpen());
+        EXPECT_NE(first.engine.GetScene().Name(), "LevelNetwork");
+        EXPECT_TRUE(first.loadedFlags.empty());
+
+        start(second);
+        ASSERT_TRUE(
+            RunUntil({&first, &second}, [&] { return first.handler->players.size() == 2; }));
+        EXPECT_FALSE(first.Runner()->SessionIsOpen());
+        EXPECT_TRUE(second.handler->players.empty());  // kept by the master client only
+        ASSERT_TRUE(RunUntil({&first, &second}, [&] {
+            return first.loadedFlags.size() == 1 && second.loadedFlags.size() == 1 &&
+                   first.NetworkObjects() == 4 && second.NetworkObjects() == 4;
+        }));
+        EXPECT_EQ(first.engine.GetScene().Name(), "LevelNetwork");
+        EXPECT_EQ(second.engine.GetScene().Name(), "LevelNetwork");
+        EXPECT_EQ(first.loadedFlags, std::vector<bool>{true});
+        EXPECT_EQ(second.loadedFlags, std::vector<bool>{false});
+        // The handler and its runner came through the change.
+        EXPECT_NE(first.Runner(), nullptr);
+        EXPECT_NE(second.Runner(), nullptr);
+
+        // A third peer finds the named room full, or opens a new quick room of its own.
+        Peer third;
+        start(third);
+        RunUntil({&first, &second, &third},
+                 [&] { return third.InRoom() || third.Runner() == nullptr; });
+        if (*c.room) {
+            EXPECT_EQ(third.Runner(), nullptr);
+        } else {
+            ASSERT_NE(third.Runner(), nullptr);
+            EXPECT_TRUE(third.Runner()->IsSharedModeMasterClient());
+        }
+        EXPECT_EQ(first.handler->players.size(), 2u);
+
+        // Closing one side ends the room on the other.
+        second.handler->CloseConnection();
+        EXPECT_TRUE(RunUntil({&first, &second}, [&] { return first.Runner() == nullptr; }));
+        EXPECT_TRUE(first.handler->players.empty());
+        EXPECT_EQ(first.NetworkObjects(), 0u);
+        third.handler->CloseConnection();
+        third.Frame();
+    }
+}
+
+TEST_F(NetworkHandlerTest, ConnectChecksReachabilityFirstAndIgnoresAnEmptyName) {
+    struct Case {
+        const char* what;
+        bool offline;
+        const char* room;  // nullptr: a quick game
+        const char* popup;
+        bool runner;
+    } cases[] = {
+        {"offline quick game", true, nullptr, "No Internet Connection!", false},
+        {"offline room game", true, "friends", "No Internet Connection!", false},
+        {"empty room name", false, "", "", false},
+        {"room game on a loopback server", false, "friends", "", true},
+        {"quick game on a loopback server", false, nullptr, "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::Reachability::ForceOffline(c.offline);
+        Peer peer;
+        auto& ui = peer.engine.GetScene().CreateObject("GameUI").AddComponent<GameUIController>();
+        auto& popup = peer.engine.GetScene().CreateObject("LostConnectionPopup");
+        popup.SetActive(false);
+        ui.lostConnectionPopup = &popup;
+        ui.lostConnectionPopupMessageText = &popup.AddComponent<platform::Text>();
+        peer.handler->gameUIController = &ui;
+        peer.handler->players = {3};
+        if (c.room)
+            peer.handler->StartRoomGame(c.room);
+        else
+            peer.handler->StartQuickGame();
+        EXPECT_EQ(ui.lostConnectionPopupMessageText->text, c.popup);
+        EXPECT_EQ(popup.ActiveSelf(), *c.popup != '\0');
+        EXPECT_EQ(peer.Runner() != nullptr, c.runner);
+        EXPECT_EQ(peer.handler->connected, c.runner);
+        // A refused start leaves the list as it was; a start empties it.
+        EXPECT_EQ(peer.handler->players.empty(), c.runner);
+        peer.handler->CloseConnection();
+        peer.Frame();
+        platform::Reachability::ForceOffline(false);
+    }
+}
+
+TEST(InternetStatus, ALoopbackServerIsReachableUnlessForcedOffline) {
+    struct Case {
+        const char* host;
+        bool offline, reachable;
+    } cases[] = {
+        {"127.0.0.1", false, true}, {"127.1.2.3", false, true}, {"localhost", false, true},
+        {"::1", false, true},       {"127.0.0.1", true, false}, {"localhost", true, false},
+    };
+    for (const Case& c : cases) {
+        net::ServerAddress::Set({c.host, net::kDefaultPort});
+        platform::Reachability::ForceOffline(c.offline);
+        EXPECT_EQ(platform::Reachability::IsReachable(), c.reachable) << c.host << c.offline;
+    }
+    platform::Reachability::ForceOffline(false);
+    net::ServerAddress::Set({"127.0.0.1", net::kDefaultPort});
+}
+
+}  // namespace
+}  // namespace hr

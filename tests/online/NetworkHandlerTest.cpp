@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "foundation/EventManagerController.h"
 #include "game/GameTypes.h"
 #include "online/NetworkHandler.h"
+#include "platform/assets/Reflect.h"
 #include "platform/assets/Resources.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Controls.h"
@@ -32,20 +34,39 @@ namespace {
 namespace net = platform::net;
 using Clock = std::chrono::steady_clock;
 
-// The network templates as shipped, and a scene with nothing but a marker in it.
+// Hears the remote calls of the three patterns on a networked player, and reads its input.
+class RpcProbe : public net::NetworkBehaviour {
+public:
+    void OnCreate() override {
+        for (net::MsgId id :
+             {net::MsgId::RPC_GrabBall, net::MsgId::RPC_ClientInfo, net::MsgId::RPC_Locked})
+            OnRpc(id, [this](const net::Message& m) { heard.push_back(m.id); });
+    }
+    std::vector<net::MsgId> heard;
+};
+
+// The network templates as shipped (the player with a probe added), and a scene with nothing
+// but a marker in it.
 class OnlineAssets {
 public:
     OnlineAssets() {
         auto templates = dir_.Path() / "templates";
         std::filesystem::create_directories(templates);
         std::filesystem::create_directories(dir_.Path() / "scenes");
-        for (const char* t : {"NetworkRunner", "NetworkPlayer", "NetworkBall", "NetworkPowerUps"})
-            std::filesystem::copy_file(
-                std::filesystem::path(HR_SOURCE_ASSETS) / "templates" / (std::string(t) + ".json"),
-                templates / (std::string(t) + ".json"));
+        auto shipped = std::filesystem::path(HR_SOURCE_ASSETS) / "templates";
+        for (const char* t : {"NetworkRunner", "NetworkBall", "NetworkPowerUps"})
+            std::filesystem::copy_file(shipped / (std::string(t) + ".json"),
+                                       templates / (std::string(t) + ".json"));
+        auto player = nlohmann::json::parse(std::ifstream(shipped / "NetworkPlayer.json"));
+        player["components"].push_back({{"type", "RpcProbe"}});
+        std::ofstream(templates / "NetworkPlayer.json") << player.dump();
         std::ofstream(dir_.Path() / "scenes" / "LevelNetwork.json")
             << R"({"objects": [{"name": "Court"}]})";
         RegisterGameTypes();
+        static const bool probe = (platform::ComponentRegistry::Global().Register<RpcProbe>(
+                                       "RpcProbe", platform::FieldList<RpcProbe>()),
+                                   true);
+        (void)probe;
         platform::Assets::SetRoot(dir_.Path());
     }
     ~OnlineAssets() {
@@ -66,13 +87,20 @@ struct Peer {
         engine.Service<EventBus>().OnNetworkSceneLoaded.Subscribe(this, &Peer::SceneLoaded);
     }
     void SceneLoaded(bool isServer) { loadedFlags.push_back(isServer); }
-    void Frame() { engine.Tick(1.f / 60.f); }
+    // Game time follows the wall clock, as on a phone: the ticks, and so the messages, come at
+    // the rate the server expects.
+    void Frame() {
+        auto now = Clock::now();
+        engine.Tick(std::chrono::duration<float>(now - last).count());
+        last = now;
+    }
     size_t NetworkObjects() { return engine.GetScene().FindAll<net::NetworkObject>(true).size(); }
     net::NetworkRunner* Runner() const { return handler->networkRunner; }
     bool InRoom() const { return Runner() && Runner()->IsConnected(); }
 
     platform::Engine engine;
     NetworkHandler* handler = nullptr;
+    Clock::time_point last = Clock::now();
     std::vector<bool> loadedFlags;
 };
 
@@ -83,7 +111,7 @@ bool RunUntil(const std::vector<Peer*>& peers, const std::function<bool()>& done
     while (Clock::now() < until) {
         for (Peer* p : peers) p->Frame();
         if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(4));
+        std::this_thread::sleep_for(std::chrono::milliseconds(8));
     }
     return false;
 }
@@ -253,6 +281,133 @@ TEST_F(NetworkHandlerTest, TheRoomClosesAndSwitchesSceneOnExactlyTheSecondJoin) 
         third.handler->CloseConnection();
         third.Frame();
     }
+}
+
+// Two peers in the online scene with their four networked objects.
+struct Match {
+    Match() {
+        master.handler->StartQuickGame();
+        RunUntil({&master}, [&] { return master.InRoom(); });
+        client.handler->StartQuickGame();
+        ready = RunUntil({&master, &client}, [&] {
+            return master.NetworkObjects() == 4 && client.NetworkObjects() == 4;
+        });
+    }
+    // The networked player of `owner`'s peer as `on` has it.
+    net::NetworkObject* PlayerOf(Peer& owner, Peer& on) {
+        for (auto* o : on.engine.GetScene().FindAll<net::NetworkObject>(true))
+            if (o->kind == net::ObjectKind::Player &&
+                o->InputAuthority() == owner.Runner()->LocalPlayer())
+                return o;
+        return nullptr;
+    }
+    net::NetworkObject* Ball(Peer& on) {
+        for (auto* o : on.engine.GetScene().FindAll<net::NetworkObject>(true))
+            if (o->kind == net::ObjectKind::Ball) return o;
+        return nullptr;
+    }
+    Peer master, client;
+    bool ready = false;
+};
+
+TEST_F(NetworkHandlerTest, RemoteCallsRunWhereTheirPatternSends) {
+    Match match;
+    ASSERT_TRUE(match.ready);
+    using net::MsgId;
+    struct Case {
+        const char* what;
+        bool fromMaster;
+        bool onMastersPlayer;  // else the client's
+        MsgId id;
+        std::vector<net::Value> args;
+        bool accepted, runsOnMaster, runsOnClient;
+    } cases[] = {
+        {"1: state authority to all", true, false, MsgId::RPC_GrabBall, {}, true, true, true},
+        {"1: refused from the client", false, false, MsgId::RPC_GrabBall, {}, false, false, false},
+        {"2: the client's input to the state authority",
+         false,
+         false,
+         MsgId::RPC_ClientInfo,
+         {2, "Kim"},
+         true,
+         true,
+         false},
+        {"2: the master on its own player runs it there only",
+         true,
+         true,
+         MsgId::RPC_ClientInfo,
+         {1, "Lee"},
+         true,
+         true,
+         false},
+        {"2: refused from who is not the input authority",
+         true,
+         false,
+         MsgId::RPC_ClientInfo,
+         {1, "Lee"},
+         false,
+         false,
+         false},
+        {"3: state authority to the client's input",
+         true,
+         false,
+         MsgId::RPC_Locked,
+         {1},
+         true,
+         false,
+         true},
+        {"3: the master's own player, locally",
+         true,
+         true,
+         MsgId::RPC_Locked,
+         {0},
+         true,
+         true,
+         false},
+        {"3: refused from the client", false, false, MsgId::RPC_Locked, {1}, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Peer& owner = c.onMastersPlayer ? match.master : match.client;
+        net::NetworkObject* onMaster = match.PlayerOf(owner, match.master);
+        net::NetworkObject* onClient = match.PlayerOf(owner, match.client);
+        ASSERT_TRUE(onMaster && onClient) << server_.Stderr();
+        auto* mp = onMaster->Object().Get<RpcProbe>();
+        auto* cp = onClient->Object().Get<RpcProbe>();
+        mp->heard.clear();
+        cp->heard.clear();
+        RpcProbe* sender = c.fromMaster ? mp : cp;
+        EXPECT_EQ(sender->Rpc(c.id, c.args), c.accepted);
+        RunUntil(
+            {&match.master, &match.client}, [] { return false; }, 1);
+        EXPECT_EQ(mp->heard.size(), c.runsOnMaster ? 1u : 0u);
+        EXPECT_EQ(cp->heard.size(), c.runsOnClient ? 1u : 0u);
+    }
+}
+
+TEST_F(NetworkHandlerTest, InputReachesTheMasterAndTransformsReachTheClient) {
+    Match match;
+    ASSERT_TRUE(match.ready);
+    match.client.engine.Service<platform::Controls>().SetStick({1.f, 0.f});
+    auto* onMaster = match.PlayerOf(match.client, match.master)->Object().Get<RpcProbe>();
+    net::InputRecord got;
+    EXPECT_TRUE(RunUntil(
+        {&match.master, &match.client},
+        [&] { return onMaster->GetInput(got) && got.input.x < -0.5f; }, 5));
+    EXPECT_FLOAT_EQ(got.input.x, -1.f);  // turned round on the client peer
+    EXPECT_FLOAT_EQ(got.input.y, 0.f);
+
+    const platform::Vec3 to(1.234f, 0.5f, -2.f);
+    match.Ball(match.master)->GetTransform().SetPosition(to);
+    auto* copy = match.Ball(match.client);
+    EXPECT_TRUE(RunUntil(
+        {&match.master, &match.client},
+        [&] { return glm::length(copy->GetTransform().Position() - to) < 0.001f; }, 5));
+    // The client's copy is the master's to move: nothing it does goes back.
+    copy->GetTransform().SetPosition(platform::Vec3(9.f));
+    RunUntil(
+        {&match.master, &match.client}, [] { return false; }, 1);
+    EXPECT_LT(glm::length(match.Ball(match.master)->GetTransform().Position() - to), 1e-6f);
 }
 
 TEST_F(NetworkHandlerTest, ConnectChecksReachabilityFirstAndIgnoresAnEmptyName) {

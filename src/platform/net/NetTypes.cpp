@@ -23,7 +23,8 @@ void RegisterNetTypes() {
                                 FieldList<NetworkRunner>()
                                     .Add("prefabs", &NetworkRunner::prefabs)
                                     .Add("snapshotEveryTicks", &NetworkRunner::snapshotEveryTicks)
-                                    .Add("connectTimeout", &NetworkRunner::connectTimeout));
+                                    .Add("connectTimeout", &NetworkRunner::connectTimeout)
+                                    .Add("opponentSilence", &NetworkRunner::opponentSilence));
 }
 
 }  // namespace hr::platform::net

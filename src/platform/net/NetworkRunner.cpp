@@ -190,10 +190,27 @@ void NetworkRunner::OnFrame() {
             Handle(m);
         }
     }
+    if (transport_ && IsConnected() && players_.size() >= 2 &&
+        GetTime().RealTimeExact() - lastHeard_ > opponentSilence)
+        OtherFellSilent();
     if (transport_) transport_->Flush();
 }
 
+void NetworkRunner::OtherFellSilent() {
+    PlayerRef other = kNoPlayer;
+    for (PlayerRef p : players_)
+        if (p != local_) other = p;
+    DebugLog(
+        fmt::format("network: peer {} silent for {:.0f} s, taken as gone", other, opponentSilence));
+    std::erase(players_, other);
+    roomGone_ = true;
+    Notify([&](NetworkRunnerCallbacks& cb) { cb.OnPlayerLeft(*this, other); });
+    if (IsRunning()) Shutdown(ShutdownReason::OpponentLeft);
+}
+
 void NetworkRunner::Handle(const Message& m) {
+    // What the other peer sent, forwarded; room control comes from the server itself.
+    if (m.spec().sender != Sender::Server) lastHeard_ = GetTime().RealTimeExact();
     switch (m.id) {
         case MsgId::Welcome:
             if (m.Int("protocolVersion") != kProtocolVersion) {

@@ -86,6 +86,9 @@ public:
     int snapshotEveryTicks = 2;  // from the template
     // A peer that has not met its room after this long gives up.
     float connectTimeout = 8.f;  // from the template
+    // In a full room both peers speak every tick or two; this long without a word from the
+    // other and it counts as gone, however long the server takes to notice.
+    float opponentSilence = 4.f;  // from the template
 
     void OnCreate() override;
     void OnPhysicsStep() override;
@@ -151,6 +154,7 @@ private:
     void SendSnapshot();
     void SceneLoaded(const std::string& scene);
     void Fail(ConnectFailReason reason);
+    void OtherFellSilent();
     template <class F>
     void Notify(F&& f);
     void DestroyObjects();
@@ -174,6 +178,7 @@ private:
     bool open_ = true;
     bool everConnected_ = false;
     bool roomGone_ = false;
+    double lastHeard_ = 0.0;  // real time of the other peer's last message, once the room is full
     float waited_ = 0.f;
     uint64_t bytesSent_ = 0, bytesReceived_ = 0;
 };

@@ -64,6 +64,21 @@ def main():
     for name, blob in seeds.items():
         (out / "wav" / f"made-{name}.wav").write_bytes(blob)
     (out / "wav" / "made-cut.wav").write_bytes(seeds["pcm16-stereo"][:60])
+    packets = {
+        "hello": struct.pack("<BH", 1, 1),
+        "join-room": struct.pack("<BB", 4, 5) + b"court",
+        "client-info": struct.pack("<BHBB", 64, 3, 2, len("Jos\u00e9".encode())) + "Jos\u00e9".encode(),
+        "goal": struct.pack("<BHBBB", 72, 3, 5, 2, 1),
+        "input": struct.pack("<BIHBff", 32, 120, 3, 1, -1.0, 0.5),
+        "snapshot": struct.pack("<BIB", 33, 7, 2) + struct.pack("<HBhhhH", 1, 0, 1200, 0, -3400, 900)
+                    + struct.pack("<HBhhhI", 2, 1, 0, 2500, 100, 0xDFF7FDFF),
+        "deactivate-ball": struct.pack("<BHiiiii", 96, 4, 2001, 0, 2000, 0, 91500),
+        "spawn-request": struct.pack("<BHBBfffI", 14, 9, 1, 1, 0.0, 2.0, 0.0, 0xDFF7FDFF),
+        "pick-power-up": struct.pack("<BHBB", 114, 5, 1, 2),
+    }
+    (out / "protocol").mkdir(parents=True, exist_ok=True)
+    for name, blob in packets.items():
+        (out / "protocol" / f"made-{name}.bin").write_bytes(blob)
     for target_dir in sorted(p for p in handmade.iterdir() if p.is_dir()):
         dest = out / target_dir.name
         dest.mkdir(parents=True, exist_ok=True)

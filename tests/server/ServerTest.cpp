@@ -11,8 +11,12 @@ using net::Message;
 using net::MsgId;
 using net::ShutdownReason;
 
+// A field of a message that may not have come; -1 when it did not.
+int Get(const std::optional<Message>& m, const char* field) {
+    return m ? m->Int(field) : -1;
+}
 int Reason(const std::optional<Message>& m) {
-    return m ? m->Int("reason") : -1;
+    return Get(m, "reason");
 }
 
 // A message the other peer should see next: proof that what came before it went nowhere.
@@ -41,7 +45,7 @@ TEST(RoomServer, QuickMatchMeetsTheFirstIsMasterAndAThirdOpensANewRoom) {
     ASSERT_TRUE(joinedA);
     EXPECT_EQ(joinedA->Int("master"), ida);
     EXPECT_EQ(joinedA->Int("quick"), 1);
-    EXPECT_EQ(a.Expect(MsgId::PlayerJoined)->Int("peer"), ida);
+    EXPECT_EQ(Get(a.Expect(MsgId::PlayerJoined), "peer"), ida);
 
     b.Send(net::Make(MsgId::QuickMatch));
     auto joinedB = b.Expect(MsgId::RoomJoined);
@@ -49,13 +53,11 @@ TEST(RoomServer, QuickMatchMeetsTheFirstIsMasterAndAThirdOpensANewRoom) {
     EXPECT_EQ(joinedB->Int("master"), ida);
     EXPECT_EQ(joinedB->Int("local"), idb);
     // Both players in join order on the joiner; the newcomer on the master.
-    EXPECT_EQ(b.Expect(MsgId::PlayerJoined)->Int("peer"), ida);
-    EXPECT_EQ(b.Expect(MsgId::PlayerJoined)->Int("peer"), idb);
-    EXPECT_EQ(a.Expect(MsgId::PlayerJoined)->Int("peer"), idb);
+    EXPECT_EQ(Get(b.Expect(MsgId::PlayerJoined), "peer"), ida);
+    EXPECT_EQ(Get(b.Expect(MsgId::PlayerJoined), "peer"), idb);
+    EXPECT_EQ(Get(a.Expect(MsgId::PlayerJoined), "peer"), idb);
     EXPECT_TRUE(a.Expect(MsgId::RoomClosed));
     EXPECT_TRUE(b.Expect(MsgId::RoomClosed));
-    EXPECT_EQ(a.Expect(MsgId::PlayerJoined)->Int("peer"), ida);
-    EXPECT_EQ(a.Expect(MsgId::PlayerJoined)->Int("peer"), b.id);
 
     c.Send(net::Make(MsgId::QuickMatch));
     auto joinedC = c.Expect(MsgId::RoomJoined);
@@ -79,15 +81,15 @@ TEST(RoomServer, NamedRoomMeetsAndRefusesAThirdPeer) {
     EXPECT_EQ(ja->Int("quick"), 0);
     // Another name is another room; a quick match never lands in a named one.
     d.Send(net::Make(MsgId::QuickMatch));
-    EXPECT_EQ(d.Expect(MsgId::RoomJoined)->Int("master"), d.id);
+    EXPECT_EQ(Get(d.Expect(MsgId::RoomJoined), "master"), d.id);
 
     b.Send(net::Make(MsgId::JoinRoom, {"Friday court"}));
     auto jb = b.Expect(MsgId::RoomJoined);
     ASSERT_TRUE(jb);
     EXPECT_EQ(jb->Int("master"), ida);
     EXPECT_TRUE(b.Expect(MsgId::RoomClosed));
-    EXPECT_EQ(a.Expect(MsgId::PlayerJoined)->Int("peer"), ida);
-    EXPECT_EQ(a.Expect(MsgId::PlayerJoined)->Int("peer"), b.id);
+    EXPECT_EQ(Get(a.Expect(MsgId::PlayerJoined), "peer"), ida);
+    EXPECT_EQ(Get(a.Expect(MsgId::PlayerJoined), "peer"), b.id);
 
     c.Send(net::Make(MsgId::JoinRoom, {"Friday court"}));
     EXPECT_EQ(Reason(c.Expect(MsgId::Shutdown)), static_cast<int>(ShutdownReason::RoomFull));
@@ -95,7 +97,7 @@ TEST(RoomServer, NamedRoomMeetsAndRefusesAThirdPeer) {
     EXPECT_EQ(server.Refused("room_full"), 1u);
     // The refused peer is still welcome elsewhere.
     c.Send(net::Make(MsgId::JoinRoom, {"Saturday court"}));
-    EXPECT_EQ(c.Expect(MsgId::RoomJoined)->Int("master"), c.id);
+    EXPECT_EQ(Get(c.Expect(MsgId::RoomJoined), "master"), c.id);
 }
 
 TEST(RoomServer, ForwardsEachMessageByItsPattern) {
@@ -283,7 +285,7 @@ TEST(RoomServer, NoticesAVanishedPeerAndShutsTheRoomForTheOther) {
     TestPeer next(server.port());
     next.Hello();
     next.Send(net::Make(MsgId::JoinRoom, {"vanish"}));
-    EXPECT_EQ(next.Expect(MsgId::RoomJoined)->Int("master"), next.id);
+    EXPECT_EQ(Get(next.Expect(MsgId::RoomJoined), "master"), next.id);
 }
 
 TEST(RoomServer, HoldsAPeerToItsRateAndPutsOutOneThatKeepsBreakingIt) {

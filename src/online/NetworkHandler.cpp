@@ -30,6 +30,11 @@ void NetworkHandler::OnCreate() {
     if (!loader) loader = &Object().AddComponent<platform::net::NetworkSceneLoader>();
 }
 
+void NetworkHandler::OnActivate() {
+    subscriptions.Add(GetEngine().Service<EventBus>().OnSceneChange, this,
+                      &NetworkHandler::SceneChange);
+}
+
 void NetworkHandler::OnDestroy() {
     if (networkRunner) networkRunner->RemoveCallbacks(this);
 }

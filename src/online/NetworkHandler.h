@@ -31,6 +31,7 @@ public:
     bool _mouseButton0 = false;
 
     void OnCreate() override;
+    void OnActivate() override;
     void OnFrame() override;
     void OnDestroy() override;
 
@@ -52,6 +53,8 @@ public:
                     platform::net::ShutdownReason reason) override;
 
 private:
+    // The menus leave for the practice hub or a match against the computer: the room goes.
+    void SceneChange() { CloseConnection(); }
     bool Connect();
     void Start(const platform::net::StartGameArgs& args);
 };

@@ -40,6 +40,7 @@ void GameUIController::BindButtons() {
         {"LoadLevel", &GameUIController::LoadLevel},
         {"LoadPractice", &GameUIController::LoadPractice},
         {"PracticeLetsMatchUI", &GameUIController::PracticeLetsMatchUI},
+        {"CloseLostConnectionPopup", &GameUIController::CloseLostConnectionPopup},
     };
     std::vector<platform::Button*> buttons;
     Object().FindAllInChildren(buttons, true);

@@ -219,6 +219,16 @@ TEST_F(NetworkHandlerTest, KeyCStartsAQuickGameOnlyWhenNoRunnerExists) {
     }
 }
 
+TEST_F(NetworkHandlerTest, LeavingForAnotherSceneClosesTheRoom) {
+    Peer peer;
+    peer.handler->StartQuickGame();
+    ASSERT_TRUE(RunUntil({&peer}, [&] { return peer.InRoom(); }));
+    peer.engine.Service<EventBus>().OnSceneChange.Raise();
+    EXPECT_FALSE(peer.handler->connected);
+    EXPECT_EQ(peer.Runner(), nullptr);
+    EXPECT_TRUE(peer.handler->players.empty());
+}
+
 TEST_F(NetworkHandlerTest, TheRoomClosesAndSwitchesSceneOnExactlyTheSecondJoin) {
     // Both kinds of room make their first peer the master client.
     struct Case {

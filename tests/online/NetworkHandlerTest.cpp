@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -18,6 +19,7 @@
 #include "online/NetworkHandler.h"
 #include "platform/assets/Reflect.h"
 #include "platform/assets/Resources.h"
+#include "platform/core/DebugLog.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Controls.h"
 #include "platform/input/DeviceInput.h"
@@ -459,6 +461,154 @@ TEST_F(NetworkHandlerTest, ConnectChecksReachabilityFirstAndIgnoresAnEmptyName) 
         peer.Frame();
         platform::Reachability::ForceOffline(false);
     }
+}
+
+// A server that says what a test script tells it, to show what the runner does with bad input.
+class ScriptedServer {
+public:
+    ScriptedServer() {
+        std::string error;
+        net::TransportOptions options;
+        options.maxPeers = 4;
+        transport_ = net::Transport::Listen(0, options, error, "127.0.0.1");
+    }
+    uint16_t Port() const { return transport_->LocalPort(); }
+    // Handles what came: the hello is welcomed; a quick match puts the peer in a full room as
+    // the client peer of master 1.
+    void Step() {
+        for (net::NetEvent e = transport_->Poll(0); e.kind != net::NetEvent::Kind::None;
+             e = transport_->Poll(0)) {
+            if (e.kind == net::NetEvent::Kind::Connected) peer_ = e.peer;
+            if (e.kind != net::NetEvent::Kind::Received) continue;
+            net::Message m;
+            if (!net::Decode(e.bytes, m).ok()) continue;
+            if (m.id == net::MsgId::Hello)
+                Send(net::Make(net::MsgId::Welcome, {unsigned{net::kProtocolVersion}, 2}));
+            if (m.id == net::MsgId::QuickMatch) {
+                Send(net::Make(net::MsgId::RoomJoined, {"", 2, 1, 1}));
+                Send(net::Make(net::MsgId::PlayerJoined, {1}));
+                Send(net::Make(net::MsgId::PlayerJoined, {2}));
+            }
+            if (m.id == net::MsgId::SpawnRequest) {
+                Send(net::Make(
+                    net::MsgId::Spawn,
+                    {static_cast<int>(nextObject_++), m.Int("request"), m.Int("kind"), 1,
+                     m.Int("inputAuthority") ? 2 : 0, 0.0, 0.0, 0.0, glm::quat(1, 0, 0, 0)}));
+            }
+        }
+        transport_->Flush();
+    }
+    void Send(const net::Message& m) { transport_->Send(peer_, m); }
+    void SendRaw(std::vector<uint8_t> bytes) {
+        transport_->Send(peer_, net::Channel::Reliable, bytes);
+        transport_->Flush();
+    }
+
+private:
+    std::unique_ptr<net::Transport> transport_;
+    net::PeerId peer_ = 0;
+    int nextObject_ = 1;
+};
+
+std::vector<uint8_t> Encoded(const net::Message& m) {
+    std::vector<uint8_t> out;
+    EXPECT_TRUE(net::Encode(m, out).ok());
+    return out;
+}
+
+TEST(NetworkRunnerInput, WhatABadServerSendsIsDroppedAndChangesNothing) {
+    OnlineAssets assets;
+    ScriptedServer server;
+    net::ServerAddress::Set({"127.0.0.1", server.Port()});
+    Peer peer;
+    peer.handler->StartQuickGame();
+    auto step = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            peer.Frame();
+            server.Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    };
+    auto until = Clock::now() + std::chrono::seconds(5);
+    while (peer.NetworkObjects() < 1 && Clock::now() < until) step(1);
+    ASSERT_TRUE(peer.InRoom());
+    ASSERT_EQ(peer.NetworkObjects(), 1u);  // its own player, object 1
+    platform::Vec3 at =
+        peer.engine.GetScene().FindAll<net::NetworkObject>(true)[0]->GetTransform().Position();
+
+    auto patched = [](net::Message m, size_t at, std::vector<uint8_t> with) {
+        auto bytes = Encoded(m);
+        std::copy(with.begin(), with.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+        return bytes;
+    };
+    auto cut = [](std::vector<uint8_t> bytes, size_t keep) {
+        bytes.resize(keep);
+        return bytes;
+    };
+    using net::MsgId;
+    const float two = 2.f;
+    std::vector<uint8_t> twoBytes(4);
+    std::memcpy(twoBytes.data(), &two, 4);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        const char* logged;  // what the log names; empty: decodes, and is ignored
+    } cases[] = {
+        {"unknown number", {200, 1, 2}, "unknown_message"},
+        {"truncated", cut(Encoded(net::Make(MsgId::PlayerJoined, {3})), 2), "truncated"},
+        {"trailing bytes",
+         [] {
+             auto b = Encoded(net::Make(MsgId::PlayerLeft, {2}));
+             b.push_back(0);
+             return b;
+         }(),
+         "trailing_bytes"},
+        {"a point of 4", patched(net::Make(MsgId::RPC_Goal, {1, 2, 0, 0}), 3, {4}),
+         "point: out_of_range"},
+        {"a stick beyond 1", patched(net::Make(MsgId::Input, {1u, 1, 0, 0.0, 0.0}), 8, twoBytes),
+         "x: out_of_range"},
+        {"bad UTF-8", patched(net::Make(MsgId::SceneSwitch, {"ab"}), 2, {0xff}), "bad_text"},
+        {"a despawn of nothing", Encoded(net::Make(MsgId::Despawn, {77})), ""},
+        {"a call to nothing", Encoded(net::Make(MsgId::RPC_GrabBall, {77})), ""},
+        {"a snapshot of nothing",
+         Encoded(net::Make(MsgId::Snapshot, {5u,
+                                             std::vector<net::TransformEntry>{
+                                                 {77, false, {1, 2, 3}, glm::quat(1, 0, 0, 0)}}})),
+         ""},
+        {"a second spawn of object 1",
+         Encoded(net::Make(MsgId::Spawn, {1, 0, 2, 1, 0, 5.0, 5.0, 5.0, glm::quat(1, 0, 0, 0)})),
+         ""},
+    };
+    std::vector<std::string> log;
+    platform::debuglog::Capture(&log);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        log.clear();
+        server.SendRaw(c.bytes);
+        step(10);
+        EXPECT_TRUE(peer.InRoom());
+        EXPECT_EQ(peer.NetworkObjects(), 1u);
+        EXPECT_EQ(
+            peer.engine.GetScene().FindAll<net::NetworkObject>(true)[0]->GetTransform().Position(),
+            at);
+        EXPECT_EQ(peer.Runner()->ActivePlayers().size(), 2u);
+        EXPECT_FALSE(peer.Runner()->IsSharedModeMasterClient());
+        bool named = false;
+        for (const auto& l : log) named = named || l.find(c.logged) != std::string::npos;
+        if (*c.logged) {
+            EXPECT_TRUE(named) << c.logged;
+        }
+    }
+    // A flood of spawns stops at the runner's bound.
+    for (int id = 2; id < 100; ++id)
+        server.Send(
+            net::Make(MsgId::Spawn, {id, 0, 3, 1, 0, 0.0, 0.0, 0.0, glm::quat(1, 0, 0, 0)}));
+    step(20);
+    EXPECT_EQ(peer.NetworkObjects(), net::NetworkRunner::kMaxObjects);
+    EXPECT_TRUE(peer.InRoom());
+    platform::debuglog::Capture(nullptr);
+    peer.handler->CloseConnection();
+    net::ServerAddress::Set({"127.0.0.1", net::kDefaultPort});
 }
 
 TEST(InternetStatus, ALoopbackServerIsReachableUnlessForcedOffline) {

@@ -329,6 +329,11 @@ void NetworkRunner::HandleSpawn(const Message& m) {
     auto kind = static_cast<ObjectKind>(m.Int("kind"));
     auto it = kindPrefab_.find(kind);
     if (it == kindPrefab_.end() || FindObject(m.Object())) return;
+    if (objects_.size() >= kMaxObjects) {
+        DebugLog(fmt::format("network: spawn of object {} dropped, the room has {} already",
+                             m.Object(), objects_.size()));
+        return;
+    }
     requests_.erase(static_cast<uint16_t>(m.Int("request")));
     Vec3 pos(m.Float("x"), m.Float("y"), m.Float("z"));
     glm::quat q = m.Field("rotation").quat;

@@ -79,6 +79,9 @@ public:
 // transforms of the state authority, delivers remote calls, and switches the room's scene.
 class NetworkRunner : public Component {
 public:
+    // More than a room of two ever needs; a server that spawns beyond it is not listened to.
+    static constexpr size_t kMaxObjects = 32;
+
     // Templates of the objects this runner may spawn, one per kind.
     std::vector<std::string> prefabs;  // from the template
     bool ProvideInput = false;

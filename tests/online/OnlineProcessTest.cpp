@@ -182,7 +182,7 @@ TEST(OnlineProcesses, AGameThatVanishesEndsTheRoomOnTheOtherSide) {
     client.Vanish();
     // The server's peer time-out is 5 s; the room must end well inside the 8 s a player waits.
     EXPECT_NE(master.WaitLine("^online shutdown", 8), "") << master.Output();
-    EXPECT_TRUE(master.Saw("^online left "));
+    EXPECT_NE(master.WaitLine("^online left ", 2), "") << master.Output();
     auto noticed = Clock::now() - gone;
     EXPECT_LT(noticed, std::chrono::seconds(8));
     std::printf("the room ended %.1f s after the client vanished\n",

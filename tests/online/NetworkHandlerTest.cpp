@@ -25,6 +25,7 @@
 #include "platform/input/DeviceInput.h"
 #include "platform/net/Reachability.h"
 #include "platform/net/ServerAddress.h"
+#include "platform/net/ServerProbe.h"
 #include "platform/ui/Widgets.h"
 #include "server/ServerHarness.h"
 #include "support/TempDir.h"
@@ -609,6 +610,36 @@ TEST(NetworkRunnerInput, WhatABadServerSendsIsDroppedAndChangesNothing) {
     platform::debuglog::Capture(nullptr);
     peer.handler->CloseConnection();
     net::ServerAddress::Set({"127.0.0.1", net::kDefaultPort});
+}
+
+TEST_F(NetworkHandlerTest, TheOnlineControlsOpenWhenTheServerAnswers) {
+    struct Case {
+        const char* what;
+        bool offline;
+        bool serverThere;
+        bool open;
+    } cases[] = {
+        {"the server answers", false, true, true},
+        {"nothing listens", false, false, false},
+        {"offline", true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        net::ServerProbe::Forget();
+        net::ServerAddress::Set({"127.0.0.1", c.serverThere ? server_.port() : uint16_t{1}});
+        platform::Reachability::ForceOffline(c.offline);
+        Peer peer;
+        auto& ui = peer.engine.GetScene().CreateObject("GameUI").AddComponent<GameUIController>();
+        auto& probe = peer.engine.Service<net::ServerProbe>();
+        probe.Start(1.f);
+        RunUntil(
+            {&peer}, [&] { return !probe.Waiting(); }, 3);
+        EXPECT_FALSE(probe.Waiting());
+        EXPECT_EQ(net::ServerProbe::Answered(), c.open);
+        EXPECT_EQ(ui.MultiplayerOpen(), c.open);
+        platform::Reachability::ForceOffline(false);
+    }
+    net::ServerProbe::Forget();
 }
 
 TEST(InternetStatus, ALoopbackServerIsReachableUnlessForcedOffline) {

@@ -421,6 +421,16 @@ TEST_F(NetworkHandlerTest, InputReachesTheMasterAndTransformsReachTheClient) {
     RunUntil(
         {&match.master, &match.client}, [] { return false; }, 1);
     EXPECT_LT(glm::length(match.Ball(match.master)->GetTransform().Position() - to), 1e-6f);
+
+    // What a phone sends and receives a second in a room, ENet's own headers not counted.
+    auto sent = match.client.Runner()->BytesSent(), got0 = match.client.Runner()->BytesReceived();
+    auto t0 = Clock::now();
+    RunUntil(
+        {&match.master, &match.client}, [] { return false; }, 3);
+    double s = std::chrono::duration<double>(Clock::now() - t0).count();
+    std::printf("client peer: %.0f B/s out, %.0f B/s in (payload)\n",
+                (match.client.Runner()->BytesSent() - sent) / s,
+                (match.client.Runner()->BytesReceived() - got0) / s);
 }
 
 TEST_F(NetworkHandlerTest, ConnectChecksReachabilityFirstAndIgnoresAnEmptyName) {

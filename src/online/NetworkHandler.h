@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 #include "platform/net/NetworkRunner.h"
 
 namespace hr {
@@ -23,7 +24,8 @@ public:
     std::string networkPlayerPrefab = "NetworkPlayer";
     std::string networkBallPrefab = "NetworkBall";
     std::string networkPowerUps = "NetworkPowerUps";
-    GameUIController* gameUIController = nullptr;  // from the scene
+    // From the scene; the handler outlives the scenes it passes through, so it may find it gone.
+    platform::Ref<GameUIController> gameUIController;
     platform::net::NetworkRunner* networkRunner = nullptr;
     platform::net::NetworkSceneLoader* loader = nullptr;
     std::vector<platform::net::PlayerRef> players;

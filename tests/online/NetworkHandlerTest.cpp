@@ -652,6 +652,21 @@ TEST_F(NetworkHandlerTest, TheOnlineControlsOpenWhenTheServerAnswers) {
     net::ServerProbe::Forget();
 }
 
+TEST(NetworkHandlerScenes, AHandlerThatOutlivesItsInterfaceShowsNothing) {
+    OnlineAssets assets;
+    platform::Reachability::ForceOffline(true);
+    Peer peer;
+    auto& uiObject = peer.engine.GetScene().CreateObject("GameUI");
+    peer.handler->gameUIController = &uiObject.AddComponent<GameUIController>();
+    // A scene change without a handler in the next scene: the interface goes, the handler stays.
+    peer.engine.GetScene().Destroy(uiObject);
+    peer.Frame();
+    EXPECT_EQ(peer.handler->gameUIController, nullptr);
+    peer.handler->StartQuickGame();
+    EXPECT_EQ(peer.Runner(), nullptr);
+    platform::Reachability::ForceOffline(false);
+}
+
 TEST(InternetStatus, ALoopbackServerIsReachableUnlessForcedOffline) {
     struct Case {
         const char* host;

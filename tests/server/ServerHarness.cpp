@@ -6,6 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <regex>
 #include <stdexcept>
 
@@ -53,6 +57,9 @@ ServerProcess::~ServerProcess() {
     if (pid_ > 0) Stop(SIGKILL);
     if (outReader_.joinable()) outReader_.join();
     if (errReader_.joinable()) errReader_.join();
+    // The server's own account is what explains a failure.
+    if (testing::Test::HasFailure() || std::getenv("HR_SHOW_SERVER_LOG"))
+        std::fprintf(stderr, "--- server log ---\n%s--- end of server log ---\n", stderr_.c_str());
 }
 
 void ServerProcess::Read(int fd, bool isStdout) {

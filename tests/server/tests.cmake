@@ -1,5 +1,6 @@
 # The protocol alone, then the real server process with protocol-level peers on loopback.
-add_executable(net_tests ${CMAKE_CURRENT_LIST_DIR}/../platform/net/ProtocolTest.cpp)
+add_executable(net_tests ${CMAKE_CURRENT_LIST_DIR}/../platform/net/ProtocolTest.cpp
+                         ${CMAKE_CURRENT_LIST_DIR}/../platform/net/TransportTest.cpp)
 target_link_libraries(net_tests PRIVATE hr_net GTest::gtest GTest::gtest_main)
 target_include_directories(net_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 gtest_discover_tests(net_tests DISCOVERY_TIMEOUT 60)

@@ -117,6 +117,11 @@ std::optional<std::size_t> Utf8Length(std::string_view text) {
         if (cp < kMinForLength[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
             return std::nullopt;
         if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0)) return std::nullopt;
+        // Invisible direction overrides and spaces would let one name pass for another; the
+        // joiners stay, emoji and some scripts need them.
+        if (cp == 0x200B || cp == 0x200E || cp == 0x200F || (cp >= 0x202A && cp <= 0x202E) ||
+            (cp >= 0x2060 && cp <= 0x2069) || cp == 0xFEFF)
+            return std::nullopt;
         i += n;
     }
     return count;

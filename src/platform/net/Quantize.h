@@ -32,7 +32,7 @@ inline double FromMilli(int32_t milli) {
 }
 
 // Valid UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF) without control
-// characters; its length in code points, or nullopt.
+// characters, direction overrides or invisible spaces; its length in code points, or nullopt.
 std::optional<std::size_t> Utf8Length(std::string_view text);
 
 }  // namespace hr::platform::net

@@ -139,6 +139,8 @@ inline std::vector<MalformedCase> MalformedCases() {
          E::BadText, "room"},
         {"control character", Packet(M::RPC_ClientInfo, info(0, "An\x01n")), E::BadText,
          "userName"},
+        {"name turned around by a direction override",
+         Packet(M::RPC_ClientInfo, info(0, "Ann\xE2\x80\xAEssoJ")), E::BadText, "userName"},
         {"name of 25 characters", Packet(M::RPC_ClientInfo, info(0, std::string(25, 'a'))),
          E::TextTooLong, "userName"},
         {"room name of 25 two-byte characters",

@@ -211,8 +211,18 @@ TEST(Quantize, TransformsKeepMillimetresYawAndRotation) {
 
 TEST(Quantize, Utf8CountsCharactersAndRefusesWhatIsNotText) {
     EXPECT_EQ(net::Utf8Length("Ann"), 3u);
+    // A family emoji is three people and two zero-width joiners.
+    EXPECT_EQ(
+        net::Utf8Length("\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA6"),
+        5u);
     EXPECT_EQ(net::Utf8Length("J\xC3\xBCrgen \xE5\xA4\xA7 \xF0\x9F\x8F\x80"), 10u);
-    for (const char* bad : {"\xC3", "\xE2\x82", "\xF4\x90\x80\x80", "\xC1\xBF", "a\tb", "\x7F"})
+    for (const char* bad : {"\xC3", "\xE2\x82", "\xF4\x90\x80\x80", "\xC1\xBF", "a\tb", "\x7F",
+                            "Ann\xE2\x80\xAE"
+                            "ssoJ",
+                            "\xEF\xBB\xBF"
+                            "Ann",
+                            "A\xE2\x80\x8B"
+                            "nn"})
         EXPECT_FALSE(net::Utf8Length(bad)) << bad;
 }
 

@@ -431,6 +431,17 @@ TEST_F(NetworkHandlerTest, InputReachesTheMasterAndTransformsReachTheClient) {
     std::printf("client peer: %.0f B/s out, %.0f B/s in (payload)\n",
                 (match.client.Runner()->BytesSent() - sent) / s,
                 (match.client.Runner()->BytesReceived() - got0) / s);
+
+    // Game code may destroy a networked copy; its snapshots then find nothing, and the room
+    // goes on.
+    match.client.engine.GetScene().Destroy(copy->Object());
+    RunUntil(
+        {&match.master, &match.client}, [] { return false; }, 1);
+    EXPECT_TRUE(match.client.InRoom());
+    EXPECT_EQ(match.client.Runner()->Objects().size(), 3u);
+    match.client.handler->CloseConnection();
+    EXPECT_TRUE(
+        RunUntil({&match.master, &match.client}, [&] { return match.master.Runner() == nullptr; }));
 }
 
 TEST_F(NetworkHandlerTest, ConnectChecksReachabilityFirstAndIgnoresAnEmptyName) {

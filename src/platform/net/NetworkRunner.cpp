@@ -132,8 +132,7 @@ void NetworkRunner::OnDestroy() {
 }
 
 void NetworkRunner::DestroyObjects() {
-    for (NetworkObject* o : objects_)
-        if (!o->IsDestroyed() && !o->Object().IsDestroyed()) GetScene().Destroy(o->Object());
+    for (NetworkObject* o : Objects()) GetScene().Destroy(o->Object());
     objects_.clear();
     inputs_.clear();
 }
@@ -268,7 +267,7 @@ void NetworkRunner::Handle(const Message& m) {
             return;
         case MsgId::Despawn:
             if (NetworkObject* o = FindObject(m.Object())) {
-                std::erase(objects_, o);
+                std::erase(objects_, Ref<NetworkObject>(o));
                 GetScene().Destroy(o->Object());
             }
             return;
@@ -329,6 +328,7 @@ void NetworkRunner::HandleSpawn(const Message& m) {
     auto kind = static_cast<ObjectKind>(m.Int("kind"));
     auto it = kindPrefab_.find(kind);
     if (it == kindPrefab_.end() || FindObject(m.Object())) return;
+    std::erase_if(objects_, [](const Ref<NetworkObject>& r) { return !r; });
     if (objects_.size() >= kMaxObjects) {
         DebugLog(fmt::format("network: spawn of object {} dropped, the room has {} already",
                              m.Object(), objects_.size()));
@@ -350,19 +350,27 @@ void NetworkRunner::HandleSpawn(const Message& m) {
     net->stateAuthority_ = static_cast<PlayerRef>(m.Int("stateAuthority"));
     net->inputAuthority_ = static_cast<PlayerRef>(m.Int("inputAuthority"));
     net->runner_ = this;
-    objects_.push_back(net);
+    objects_.emplace_back(net);
     for (auto* b : made.GetAll<NetworkBehaviour>()) b->Spawned();
 }
 
 void NetworkRunner::Despawn(NetworkObject& object) {
     if (!object.HasStateAuthority()) return;
     Send(Make(MsgId::Despawn, {Value(unsigned{object.Id()})}));
-    std::erase(objects_, &object);
+    std::erase(objects_, Ref<NetworkObject>(&object));
     GetScene().Destroy(object.Object());
 }
 
+std::vector<NetworkObject*> NetworkRunner::Objects() const {
+    std::vector<NetworkObject*> out;
+    for (const auto& r : objects_)
+        if (NetworkObject* o = r.Get(); o && !o->IsDestroyed() && !o->Object().IsDestroyed())
+            out.push_back(o);
+    return out;
+}
+
 NetworkObject* NetworkRunner::FindObject(uint16_t id) const {
-    for (NetworkObject* o : objects_)
+    for (NetworkObject* o : Objects())
         if (o->Id() == id && !o->IsDestroyed()) return o;
     return nullptr;
 }
@@ -405,14 +413,14 @@ void NetworkRunner::OnPhysicsStep() {
         record.buttons &= 1;
         localInput_ = record;
         haveLocalInput_ = true;
-        for (NetworkObject* o : objects_)
+        for (NetworkObject* o : Objects())
             if (o->InputAuthority() == local_ && !o->HasStateAuthority())
                 Send(Make(MsgId::Input,
                           {Value(unsigned{tick_}), Value(unsigned{o->Id()}),
                            Value(unsigned{record.buttons}), Value(double{record.input.x}),
                            Value(double{record.input.y})}));
     }
-    for (NetworkObject* o : objects_) {
+    for (NetworkObject* o : Objects()) {
         if (!o->HasStateAuthority() || o->InputAuthority() == kNoPlayer ||
             o->InputAuthority() == local_ || inputs_.count(o->Id()))
             continue;
@@ -421,8 +429,7 @@ void NetworkRunner::OnPhysicsStep() {
             cb.OnInputMissing(*this, o->InputAuthority(), none);
         });
     }
-    auto objects = objects_;
-    for (NetworkObject* o : objects)
+    for (NetworkObject* o : Objects())
         if (!o->IsDestroyed())
             for (auto* b : o->Object().GetAll<NetworkBehaviour>()) b->FixedUpdateNetwork();
     if (IsSharedModeMasterClient() &&
@@ -434,7 +441,7 @@ void NetworkRunner::OnPhysicsStep() {
 
 void NetworkRunner::SendSnapshot() {
     std::vector<TransformEntry> entries;
-    for (NetworkObject* o : objects_) {
+    for (NetworkObject* o : Objects()) {
         auto* nt = o->Object().Get<NetworkTransform>();
         if (!nt || !o->HasStateAuthority() || entries.size() >= kMaxSnapshotEntries) continue;
         const Transform& t = o->GetTransform();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 #include "platform/net/NetworkObject.h"
 #include "platform/net/Protocol.h"
 #include "platform/net/ServerAddress.h"
@@ -134,7 +135,8 @@ public:
     void LoadScene(const std::string& scene);
 
     NetworkObject* FindObject(uint16_t id) const;
-    const std::vector<NetworkObject*>& Objects() const { return objects_; }
+    // The room's objects that are still there.
+    std::vector<NetworkObject*> Objects() const;
     // This tick's input for an object, where this peer has it.
     bool GetInputFor(const NetworkObject& object, InputRecord& out) const;
 
@@ -167,7 +169,8 @@ private:
     std::unique_ptr<Transport> transport_;
     std::vector<NetworkRunnerCallbacks*> callbacks_;
     std::map<ObjectKind, std::string> kindPrefab_;
-    std::vector<NetworkObject*> objects_;
+    // By reference: game code may destroy a networked object before the runner hears of it.
+    std::vector<Ref<NetworkObject>> objects_;
     std::map<uint16_t, InputRecord> inputs_;  // by object, on the state authority
     std::map<uint16_t, std::string> requests_;
     std::vector<PlayerRef> players_;

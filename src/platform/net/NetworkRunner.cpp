@@ -189,7 +189,7 @@ void NetworkRunner::OnFrame() {
             Handle(m);
         }
     }
-    if (transport_ && IsConnected() && players_.size() >= 2 &&
+    if (transport_ && IsConnected() && players_.size() >= 2 && !otherLoading_ &&
         GetTime().RealTimeExact() - lastHeard_ > opponentSilence)
         OtherFellSilent();
     if (transport_) transport_->Flush();
@@ -256,11 +256,13 @@ void NetworkRunner::Handle(const Message& m) {
         case MsgId::SceneSwitch: {
             if (!args_.sceneManager) return;
             std::string scene = m.Text("scene");
+            otherLoading_ = true;
             Notify([&](NetworkRunnerCallbacks& cb) { cb.OnSceneLoadStart(*this); });
             args_.sceneManager->Load(scene, [this, scene] { SceneLoaded(scene); });
             return;
         }
         case MsgId::SceneLoaded:
+            otherLoading_ = false;
             return;
         case MsgId::Spawn:
             HandleSpawn(m);
@@ -378,12 +380,14 @@ NetworkObject* NetworkRunner::FindObject(uint16_t id) const {
 void NetworkRunner::LoadScene(const std::string& scene) {
     if (!IsSharedModeMasterClient() || !args_.sceneManager) return;
     Send(Make(MsgId::SceneSwitch, {Value(scene)}));
+    otherLoading_ = true;
     Notify([&](NetworkRunnerCallbacks& cb) { cb.OnSceneLoadStart(*this); });
     args_.sceneManager->Load(scene, [this, scene] { SceneLoaded(scene); });
 }
 
 void NetworkRunner::SceneLoaded(const std::string& scene) {
     if (!IsConnected()) return;
+    lastHeard_ = GetTime().RealTimeExact();  // this peer's own load was no silence of the other
     Send(Make(MsgId::SceneLoaded, {Value(scene)}));
     Notify([&](NetworkRunnerCallbacks& cb) { cb.OnSceneLoadDone(*this); });
 }

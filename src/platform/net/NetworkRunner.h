@@ -185,6 +185,9 @@ private:
     bool everConnected_ = false;
     bool roomGone_ = false;
     double lastHeard_ = 0.0;  // real time of the other peer's last message, once the room is full
+    // From a scene switch until the other peer says its load is done: a long load is not
+    // silence (the server still notices a peer that dies meanwhile).
+    bool otherLoading_ = false;
     float waited_ = 0.f;
     uint64_t bytesSent_ = 0, bytesReceived_ = 0;
 };

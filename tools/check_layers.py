@@ -16,6 +16,7 @@ LAYERS = [
     ["presentation"],
     ["ui"],
     ["flow"],
+    ["online"],
     ["game"],
     ["app", "server"],
 ]

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/net/Transport.h"
+
 namespace hr::app {
 
 std::filesystem::path DefaultDataDir() {
@@ -72,6 +74,12 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out) {
                    "second, ending a second before the picture");
     cli.add_flag("--capture", out.capture,
                  "Capture mode: buttons for the next character, opponent, court and music");
+    cli.add_option("--server", out.server, "The room server, HOST:PORT (default: the setting)");
+    cli.add_flag("--online", out.online,
+                 "Headless: join a room, print what happens and stay until it shuts down");
+    cli.add_option("--room", out.room, "With --online: the room's name (default: a quick match)");
+    cli.add_option("--online-seconds", out.onlineSeconds, "With --online: give up after this long")
+        ->check(CLI::Range(1.f, 3600.f));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -85,6 +93,13 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out) {
             return 2;
         }
         out.seed = *parsed;
+    }
+    if (!out.server.empty()) {
+        std::string error;
+        if (!platform::net::ParseHostPort(out.server, error)) {
+            std::fprintf(stderr, "--server: %s\n", error.c_str());
+            return 2;
+        }
     }
     if (!assets.empty()) out.assetsDir = assets;
     if (!screenshot.empty()) out.screenshot = screenshot;

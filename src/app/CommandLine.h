@@ -26,6 +26,10 @@ struct AppOptions {
     // Buttons to press by handler name, in order, towards the end of a screenshot's frames.
     std::vector<std::string> clicks;
     bool capture = false;  // the recording buttons on every scene
+    std::string server;    // HOST:PORT of the room server; empty: the stored setting
+    bool online = false;   // headless: meet another peer in a room and report how it went
+    std::string room;      // with --online: the named room; empty: a quick match
+    float onlineSeconds = 60.f;
 };
 
 // Parses the command line. Returns an exit code when the program should stop now (--help or

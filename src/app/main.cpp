@@ -2,6 +2,7 @@
 
 #include "app/Autoplay.h"
 #include "app/CommandLine.h"
+#include "app/Online.h"
 #include "app/Window.h"
 #include "flow/MarkettingUI.h"
 #include "flow/SetupSceneController.h"
@@ -14,6 +15,7 @@
 #include "platform/core/DebugLog.h"
 #include "platform/core/Engine.h"
 #include "platform/net/Reachability.h"
+#include "platform/net/ServerProbe.h"
 
 using namespace hr;
 
@@ -26,9 +28,11 @@ void RequireCodeAssets() {
          {Config::resourcesCourtSetup, Config::resourcesCamSetup, Config::resourcesPlayer,
           Config::resourcesNPC, Config::resourcesBasketball, Config::resourcesHoldingBall,
           std::string_view("AudioSource"), std::string_view("UIAvatar"),
-          std::string_view("MarkettingUI")})
+          std::string_view("MarkettingUI"), std::string_view("NetworkRunner"),
+          std::string_view("NetworkPlayer"), std::string_view("NetworkBall"),
+          std::string_view("NetworkPowerUps")})
         platform::AssetCheck::RequireTemplate(std::string(t));
-    for (const char* s : {"Splash", "Setup", "Practice", "Level"})
+    for (const char* s : {"Splash", "Setup", "Practice", "Level", "LevelNetwork"})
         platform::AssetCheck::RequireScene(s);
 }
 
@@ -68,6 +72,10 @@ int Run(int argc, char** argv) {
         eo.seeded = true;
     }
     platform::Engine engine(eo);
+    app::ConfigureServer(engine, opts);
+    if (opts.online) return app::RunOnline(engine, opts);
+    // The online controls open once the server answers; by the let's-match menu it has.
+    if (!opts.offline) engine.Service<platform::net::ServerProbe>().Start();
 
     // The splash sets these too; a scene loaded straight away needs them as well.
     engine.GetTime().targetFrameRate = 60;

@@ -15,6 +15,7 @@ void RegisterEffectsTypes();
 void RegisterUiTypes();
 void RegisterCrowdTypes();
 void RegisterPowerUpTypes();
+void RegisterOnlineTypes();
 
 void RegisterGameTypes() {
     static bool done = false;
@@ -31,6 +32,7 @@ void RegisterGameTypes() {
     RegisterUiTypes();
     RegisterCrowdTypes();
     RegisterPowerUpTypes();
+    RegisterOnlineTypes();
 }
 
 }  // namespace hr

@@ -43,6 +43,7 @@ void GameUIController::BindButtons() {
         {"LoadLevel", &GameUIController::LoadLevel},
         {"LoadPractice", &GameUIController::LoadPractice},
         {"PracticeLetsMatchUI", &GameUIController::PracticeLetsMatchUI},
+        {"CloseLostConnectionPopup", &GameUIController::CloseLostConnectionPopup},
     };
     std::vector<platform::Button*> buttons;
     Object().FindAllInChildren(buttons, true);
@@ -65,7 +66,7 @@ void GameUIController::GamePlaySetup() {
     if (BallController* ball = GlobalVariables::ballController.Get()) ball->Setup();
     if (ballOffscreenIndicator) ballOffscreenIndicator->Setup();
     platform::SettingsStore* s = GetEngine().Settings();
-    bool namesShown = s && s->HasKey(Config::PP_MultiplayerOpen);
+    bool namesShown = MultiplayerOpen();
     if (!namesShown) {
         for (platform::Text* t : userNamePlayerTexts) t->text.clear();
         for (platform::Text* t : userNameOppTexts) t->text.clear();

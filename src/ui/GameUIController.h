@@ -70,6 +70,9 @@ public:
     std::vector<platform::Text*> userNameOppTexts;
     std::vector<StatsPowerUpController*> playerStatsPowerUpControllers;
     std::vector<StatsPowerUpController*> npcStatsPowerUpControllers;
+    platform::SceneObject* lostConnectionPopup = nullptr;
+    platform::Text* lostConnectionPopupMessageText = nullptr;
+    bool multiplayerOpponentCharIdArrived = false;
     std::shared_ptr<platform::SceneLoad> asy;
 
     // Creation and the mode set-ups (ui/GameUIController.cpp).
@@ -114,6 +117,13 @@ public:
     void LoadPractice();
     platform::Routine LoadAsync(float delay, std::string sceneName);
     void GoToScene();
+
+    // The online screens (ui/OnlineScreens.cpp).
+    // The online controls show while the launch left the key, or a configured server answered.
+    bool MultiplayerOpen() const;
+    void MultiplayerMatchSetup();
+    void LostConnectionPopup(const std::string& message);
+    void CloseLostConnectionPopup();
 
 private:
     void BindButtons();

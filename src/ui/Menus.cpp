@@ -25,7 +25,7 @@ void GameUIController::PracticeLetsMatchUI() {
     platform::SettingsStore* s = GetEngine().Settings();
     if (multiplayerUserNameInputField && s)
         multiplayerUserNameInputField->SetText(s->GetString(Config::PP_Username));
-    bool online = s && s->HasKey(Config::PP_MultiplayerOpen);
+    bool online = MultiplayerOpen();
     if (multiplayerUserNameInputField) multiplayerUserNameInputField->Object().SetActive(online);
     if (multiplayerMatchBtns) multiplayerMatchBtns->SetActive(online);
     if (characterSelectHeader) characterSelectHeader->SetActive(!online);

@@ -60,6 +60,8 @@ void RegisterUiTypes() {
                         .Add("playOffsController", &G::playOffsController)
                         .Add("playOffsUIElements", &G::playOffsUIElements)
                         .Add("multiplayerMenuUIElements", &G::multiplayerMenuUIElements)
+                        .Add("lostConnectionPopup", &G::lostConnectionPopup)
+                        .Add("lostConnectionPopupMessageText", &G::lostConnectionPopupMessageText)
                         .Add("userNamePlayerTexts", &G::userNamePlayerTexts)
                         .Add("userNameOppTexts", &G::userNameOppTexts)
                         .Add("playerStatsPowerUpControllers", &G::playerStatsPowerUpControllers)

@@ -1,5 +1,7 @@
 #include "platform/net/Reachability.h"
 
+#include "platform/net/ServerAddress.h"
+
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <sys/socket.h>
@@ -13,6 +15,8 @@ bool Reachability::IsReachable() {
     if (forcedOffline_) return false;
     if (const char* env = std::getenv("HOOPRUMBLE_OFFLINE"); env && *env && std::strcmp(env, "0"))
         return false;
+    // A server on this machine needs no network: loopback is always up.
+    if (net::ServerAddress::ConfiguredOnLoopback()) return true;
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) return false;
     bool up = false;

@@ -2,8 +2,9 @@
 
 namespace hr::platform {
 
-// Whether the network can be reached at all: some interface other than loopback is up and has
-// an address. Tests and the --offline flag force the answer to unreachable.
+// Whether the game's server can be reached at all: it is configured on this machine, or some
+// interface other than loopback is up and has an address. Tests and the --offline flag force
+// the answer to unreachable.
 class Reachability {
 public:
     static bool IsReachable();

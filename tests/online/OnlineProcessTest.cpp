@@ -1,0 +1,194 @@
+// Whole game processes, headless, meeting through the real server on a free loopback port: the
+// way two phones meet, with each side's own view printed and read back.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "server/ServerHarness.h"
+#include "support/TempDir.h"
+
+extern char** environ;
+
+namespace hr {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// `hooprumble --headless --online` on its own data folder, its output lines read back.
+class GameProcess {
+public:
+    GameProcess(uint16_t port, const std::string& room, int seconds = 40) {
+        std::vector<std::string> args = {HR_GAME_BINARY,
+                                         "--headless",
+                                         "--online",
+                                         "--server",
+                                         "127.0.0.1:" + std::to_string(port),
+                                         "--data-dir",
+                                         data_.Path().string(),
+                                         "--online-seconds",
+                                         std::to_string(seconds)};
+        if (!room.empty()) args.insert(args.end(), {"--room", room});
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        int out[2];
+        if (pipe(out) != 0) throw std::runtime_error("pipe");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        pid_t pid;
+        if (posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argv.data(), environ) != 0)
+            throw std::runtime_error("cannot start " + args[0]);
+        posix_spawn_file_actions_destroy(&actions);
+        pid_ = pid;
+        close(out[1]);
+        reader_ = std::thread([this, fd = out[0]] { Read(fd); });
+    }
+    ~GameProcess() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (reader_.joinable()) reader_.join();
+    }
+
+    // The first line matching `pattern` that came or comes within the time; empty if none.
+    std::string WaitLine(const std::string& pattern, int seconds = 20) {
+        std::regex re(pattern);
+        std::unique_lock lock(mutex_);
+        std::string found;
+        changed_.wait_for(lock, std::chrono::seconds(seconds), [&] {
+            for (const auto& l : lines_)
+                if (std::regex_search(l, re)) {
+                    found = l;
+                    return true;
+                }
+            return closed_;
+        });
+        return found;
+    }
+    bool Saw(const std::string& pattern) {
+        std::regex re(pattern);
+        std::lock_guard lock(mutex_);
+        for (const auto& l : lines_)
+            if (std::regex_search(l, re)) return true;
+        return false;
+    }
+    std::string Output() {
+        std::lock_guard lock(mutex_);
+        std::string all;
+        for (const auto& l : lines_) all += l + "\n";
+        return all;
+    }
+    // Gone without a word, as a phone whose battery dies.
+    void Vanish() {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+    // The exit code, waiting at most `seconds`; -1 when it is still running.
+    int Wait(int seconds) {
+        auto until = Clock::now() + std::chrono::seconds(seconds);
+        int status = 0;
+        while (waitpid(pid_, &status, WNOHANG) == 0) {
+            if (Clock::now() > until) return -1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    void Read(int fd) {
+        std::string partial;
+        char buf[512];
+        for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;) {
+            partial.append(buf, static_cast<size_t>(n));
+            std::lock_guard lock(mutex_);
+            for (size_t nl; (nl = partial.find('\n')) != std::string::npos;) {
+                lines_.push_back(partial.substr(0, nl));
+                partial.erase(0, nl + 1);
+            }
+            changed_.notify_all();
+        }
+        close(fd);
+        std::lock_guard lock(mutex_);
+        closed_ = true;
+        changed_.notify_all();
+    }
+
+    test::TempDir data_;
+    int pid_ = -1;
+    std::thread reader_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<std::string> lines_;
+    bool closed_ = false;
+};
+
+TEST(OnlineProcesses, TwoGamesMeetTheFirstIsMasterAndAThirdCannotJoin) {
+    struct Case {
+        const char* room;  // empty: a quick match
+    } cases[] = {{""}, {"friends"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(*c.room ? c.room : "quick match");
+        test::ServerProcess server;
+        ASSERT_NE(server.port(), 0);
+        GameProcess first(server.port(), c.room);
+        ASSERT_NE(first.WaitLine("^online room .* master 1$"), "") << first.Output();
+        GameProcess second(server.port(), c.room);
+        ASSERT_NE(second.WaitLine("^online room .* master 0$"), "") << second.Output();
+        EXPECT_NE(first.WaitLine("^online scene LevelNetwork master 1$"), "") << first.Output();
+        EXPECT_NE(second.WaitLine("^online scene LevelNetwork master 0$"), "") << second.Output();
+
+        // The room is closed: a named room refuses the third, a quick one gives it a room of
+        // its own where it waits as master.
+        GameProcess third(server.port(), c.room, 10);
+        if (*c.room) {
+            EXPECT_NE(third.WaitLine("^online connect failed .* room_full$"), "") << third.Output();
+        } else {
+            EXPECT_NE(third.WaitLine("^online room .* master 1$"), "") << third.Output();
+        }
+        EXPECT_FALSE(third.Saw("^online joined .* players 2$"));
+        EXPECT_FALSE(first.Saw("^online joined .* players 3"));
+        EXPECT_FALSE(first.Saw("^online shutdown"));
+    }
+}
+
+TEST(OnlineProcesses, AGameThatVanishesEndsTheRoomOnTheOtherSide) {
+    test::ServerProcess server;
+    ASSERT_NE(server.port(), 0);
+    GameProcess master(server.port(), "");
+    ASSERT_NE(master.WaitLine("^online room .* master 1$"), "") << master.Output();
+    GameProcess client(server.port(), "");
+    ASSERT_NE(client.WaitLine("^online scene LevelNetwork master 0$"), "") << client.Output();
+    ASSERT_NE(master.WaitLine("^online scene LevelNetwork master 1$"), "") << master.Output();
+
+    auto gone = Clock::now();
+    client.Vanish();
+    // The server's peer time-out is 5 s; the room must end well inside the 8 s a player waits.
+    EXPECT_NE(master.WaitLine("^online shutdown", 8), "") << master.Output();
+    EXPECT_NE(master.WaitLine("^online left ", 2), "") << master.Output();
+    auto noticed = Clock::now() - gone;
+    EXPECT_LT(noticed, std::chrono::seconds(8));
+    std::printf("the room ended %.1f s after the client vanished\n",
+                std::chrono::duration<double>(noticed).count());
+    EXPECT_EQ(master.Wait(5), 0) << master.Output();
+}
+
+}  // namespace
+}  // namespace hr

@@ -1,0 +1,13 @@
+# The room handler and the runner on the real server: in this process, then as game processes.
+add_executable(online_tests ${CMAKE_CURRENT_LIST_DIR}/NetworkHandlerTest.cpp
+                            ${CMAKE_CURRENT_LIST_DIR}/OnlineProcessTest.cpp
+                            ${CMAKE_CURRENT_LIST_DIR}/../server/ServerHarness.cpp)
+target_link_libraries(online_tests PRIVATE hr_game GTest::gtest GTest::gtest_main)
+target_include_directories(online_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+target_compile_definitions(online_tests PRIVATE
+    HR_SOURCE_ASSETS="${HR_SOURCE_ASSETS}"
+    HR_SERVER_BINARY="$<TARGET_FILE:hooprumble-server>"
+    HR_GAME_BINARY="$<TARGET_FILE:hooprumble>")
+add_dependencies(online_tests hooprumble-server hooprumble)
+gtest_discover_tests(online_tests DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 120 ENVIRONMENT "ALSOFT_DRIVERS=null")

@@ -19,6 +19,7 @@
 #include "platform/core/DebugLog.h"
 #include "platform/storage/SettingsStore.h"
 #include "platform/ui/Widgets.h"
+#include "support/ShippedAssets.h"
 #include "support/TempDir.h"
 
 namespace hr {
@@ -27,14 +28,8 @@ namespace {
 using platform::Engine;
 using platform::Scenes;
 
-class Launch : public ::testing::Test {
+class Launch : public test::OnShippedAssets<> {
 protected:
-    void SetUp() override {
-        RegisterGameTypes();
-        platform::Assets::SetRoot(HR_SOURCE_ASSETS);
-        platform::debuglog::SetEcho(false);
-    }
-    void TearDown() override { platform::debuglog::SetEcho(true); }
     std::unique_ptr<Engine> MakeEngine() {
         platform::EngineOptions o;
         o.dataDir = dir.Path();

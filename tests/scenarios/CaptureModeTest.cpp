@@ -16,23 +16,22 @@
 #include "platform/storage/SettingsStore.h"
 #include "platform/ui/Widgets.h"
 #include "presentation/Effects.h"
+#include "support/ShippedAssets.h"
 #include "support/TempDir.h"
 
 namespace hr {
 namespace {
 
-class CaptureMode : public ::testing::Test {
+class CaptureMode : public test::OnShippedAssets<> {
 protected:
     void SetUp() override {
-        RegisterGameTypes();
-        platform::Assets::SetRoot(HR_SOURCE_ASSETS);
-        platform::debuglog::SetEcho(false);
+        OnShippedAssets::SetUp();
         GlobalVariables::ResetMatch();
         GlobalVariables::marketingUI = false;
     }
     void TearDown() override {
         GlobalVariables::marketingUI = false;
-        platform::debuglog::SetEcho(true);
+        OnShippedAssets::TearDown();
     }
     // Runs until a fresh "Level" has been built and has run a second.
     void FreshLevel() {

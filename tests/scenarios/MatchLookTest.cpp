@@ -13,6 +13,7 @@
 #include "platform/render/Camera.h"
 #include "presentation/CamController.h"
 #include "presentation/HoopFade.h"
+#include "support/ShippedAssets.h"
 #include "support/TempDir.h"
 
 namespace hr {
@@ -25,14 +26,8 @@ struct Play {
     bool standStill;
 };
 
-class MatchLook : public ::testing::TestWithParam<Play> {
+class MatchLook : public test::OnShippedAssets<::testing::TestWithParam<Play>> {
 protected:
-    void SetUp() override {
-        RegisterGameTypes();
-        platform::Assets::SetRoot(HR_SOURCE_ASSETS);
-        platform::debuglog::SetEcho(false);
-    }
-    void TearDown() override { platform::debuglog::SetEcho(true); }
     test::TempDir dir;
 };
 

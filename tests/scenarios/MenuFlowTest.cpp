@@ -14,21 +14,15 @@
 #include "platform/core/SceneObject.h"
 #include "platform/storage/SettingsStore.h"
 #include "platform/ui/Widgets.h"
+#include "support/ShippedAssets.h"
 #include "support/TempDir.h"
 
 namespace hr {
 namespace {
 
 // From the practice hub into a match and back, by the buttons a player presses.
-class MenuFlow : public ::testing::Test {
+class MenuFlow : public test::OnShippedAssets<> {
 protected:
-    void SetUp() override {
-        RegisterGameTypes();
-        platform::Assets::SetRoot(HR_SOURCE_ASSETS);
-        platform::debuglog::SetEcho(false);
-    }
-    void TearDown() override { platform::debuglog::SetEcho(true); }
-
     static platform::EngineOptions Options(const test::TempDir& d) {
         platform::EngineOptions o;
         o.dataDir = d.Path();

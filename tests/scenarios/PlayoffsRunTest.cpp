@@ -11,20 +11,15 @@
 #include "platform/core/DebugLog.h"
 #include "platform/core/Scene.h"
 #include "platform/storage/SettingsStore.h"
+#include "support/ShippedAssets.h"
 #include "support/TempDir.h"
 #include "ui/GameUIController.h"
 
 namespace hr {
 namespace {
 
-class PlayoffsScenario : public ::testing::Test {
+class PlayoffsScenario : public test::OnShippedAssets<> {
 protected:
-    void SetUp() override {
-        RegisterGameTypes();
-        platform::Assets::SetRoot(HR_SOURCE_ASSETS);
-        platform::debuglog::SetEcho(false);
-    }
-    void TearDown() override { platform::debuglog::SetEcho(true); }
     int MatchPlayed() {
         platform::SettingsStore store(dir.Path() / "settings.json");
         return store.GetInt(Config::PP_MatchPlayed, 0);

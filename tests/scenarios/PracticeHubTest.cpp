@@ -19,21 +19,19 @@
 #include "platform/core/SceneObject.h"
 #include "platform/storage/SettingsStore.h"
 #include "platform/ui/Widgets.h"
+#include "support/ShippedAssets.h"
 #include "support/TempDir.h"
 #include "ui/UIAvatarController.h"
 
 namespace hr {
 namespace {
 
-class PracticeHub : public ::testing::Test {
+class PracticeHub : public test::OnShippedAssets<> {
 protected:
     void SetUp() override {
-        RegisterGameTypes();
-        platform::Assets::SetRoot(HR_SOURCE_ASSETS);
-        platform::debuglog::SetEcho(false);
+        OnShippedAssets::SetUp();
         GlobalVariables::ResetMatch();
     }
-    void TearDown() override { platform::debuglog::SetEcho(true); }
     static platform::EngineOptions Options(const test::TempDir& d, uint64_t seed) {
         platform::EngineOptions o;
         o.dataDir = d.Path();

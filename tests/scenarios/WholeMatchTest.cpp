@@ -9,6 +9,7 @@
 #include "platform/assets/Resources.h"
 #include "platform/core/DebugLog.h"
 #include "platform/core/Engine.h"
+#include "support/ShippedAssets.h"
 #include "support/TempDir.h"
 
 namespace hr {
@@ -36,14 +37,8 @@ constexpr float kLongestWithoutAction = 20.f;
 // to the release or a dunk from the take to the release (under 2 s).
 constexpr float kLongestNpcHold = NPCController::kLongestHold + 0.6f + 1.4f + 2.f;
 
-class WholeMatch : public ::testing::TestWithParam<uint64_t> {
+class WholeMatch : public test::OnShippedAssets<::testing::TestWithParam<uint64_t>> {
 protected:
-    void SetUp() override {
-        RegisterGameTypes();
-        platform::Assets::SetRoot(HR_SOURCE_ASSETS);
-        platform::debuglog::SetEcho(false);
-    }
-    void TearDown() override { platform::debuglog::SetEcho(true); }
     test::TempDir dir;
 };
 

@@ -14,6 +14,7 @@
 #include "presentation/crowd/PonponGirls.h"
 #include "presentation/crowd/RotateMe.h"
 #include "presentation/crowd/SeatsCulling.h"
+#include "support/ShippedAssets.h"
 #include "support/TempDir.h"
 #include "ui/AudienceOnOffBtn.h"
 
@@ -212,14 +213,8 @@ TEST_F(CrowdToggle, HidesTheWholeCrowdAndIsRememberedAfterARestart) {
 }
 
 // The shipped match: assembled with the crowd, played to the final whistle, left for practice.
-class CrowdInTheMatch : public ::testing::Test {
+class CrowdInTheMatch : public test::OnShippedAssets<> {
 protected:
-    void SetUp() override {
-        RegisterGameTypes();
-        platform::Assets::SetRoot(HR_SOURCE_ASSETS);
-        platform::debuglog::SetEcho(false);
-    }
-    void TearDown() override { platform::debuglog::SetEcho(true); }
     static void Run(platform::Engine& e, float seconds) {
         for (float t = 0.f; t < seconds; t += 1.f / 60.f) e.Tick(1.f / 60.f);
     }

@@ -73,6 +73,7 @@ void Transform::SetLocalRotation(Quat q) {
     MarkDirty();
 }
 void Transform::SetLocalScale(Vec3 s) {
+    ++scaleEdits_;
     localScale_ = s;
     dirty_ = false;
     MarkDirty();

@@ -75,7 +75,12 @@ public:
     // parent set or left, a copy made, a component added), so a cached look at a subtree knows when
     // to look again.
     static uint64_t HierarchyEdits() { return hierarchyEdits_; }
-    static void NoteHierarchyEdit() { ++hierarchyEdits_; }
+    static void NoteHierarchyEdit() {
+        ++hierarchyEdits_;
+        ++scaleEdits_;
+    }
+    // Moves whenever any world scale may have changed (a local scale set, a hierarchy edit).
+    static uint64_t ScaleEdits() { return scaleEdits_; }
 
 private:
     friend class Scene;
@@ -95,6 +100,7 @@ private:
     mutable Vec3 worldScale_{1.f};
     mutable bool dirty_ = true;
     static inline uint64_t hierarchyEdits_ = 0;
+    static inline uint64_t scaleEdits_ = 0;
 };
 
 }  // namespace hr::platform

@@ -25,7 +25,7 @@ constexpr float kStep = platform::Time::kFixedDeltaTime;
 
 void Shuffle(Mounts& mounts) {
     int n = static_cast<int>(mounts.size());
-    for (int i = 0; i < n; ++i) std::swap(mounts[i], mounts[platform::Random::Range(i, n)]);
+    for (int i = 0; i < n; ++i) std::swap(mounts[i], mounts[platform::ShowRandom::Range(i, n)]);
 }
 
 void DeactivateAll(const Mounts& mounts) {
@@ -234,7 +234,7 @@ platform::Routine CamController::SantraEffectRoutine(bool player, float delay,
         SwitchCam(santraPlayerCams, santraPlayerCamInd);
     else
         SwitchCam(santraNpcCams, santraNpcCamInd);
-    co_await Wait(platform::Random::Range(duration.x, duration.y));
+    co_await Wait(platform::ShowRandom::Range(duration.x, duration.y));
 
     SwitchCamToOriginal();
     DeactivateAll(santraPlayerCams);

@@ -13,7 +13,7 @@ float Sample(const std::shared_ptr<const platform::Curve>& c, float t) {
 }
 
 float Sign() {
-    return platform::Random::Range(0, 2) == 0 ? -1.f : 1.f;
+    return platform::ShowRandom::Range(0, 2) == 0 ? -1.f : 1.f;
 }
 }  // namespace
 

@@ -141,7 +141,7 @@ void Effects::PlayerHitToGround(Vec3 pos) {
 }
 
 void Effects::FootStep() {
-    if (platform::Random::Range(0, 12) == 0) Squeaky();
+    if (platform::ShowRandom::Range(0, 12) == 0) Squeaky();
 }
 
 void Effects::Squeaky() {
@@ -207,11 +207,11 @@ void Effects::DunkDone() {
 void Effects::Santra(float delay, bool player, bool dunk) {
     bool forced = notShowingSantraCamEffect > Config::santraCamEffectNotShowTime;
     // A further coin for the player's celebration of a dunk; nothing sends one yet.
-    if (player && dunk && !forced && platform::Random::Range(0, 2) != 1) {
+    if (player && dunk && !forced && platform::ShowRandom::Range(0, 2) != 1) {
         ++notShowingSantraCamEffect;
         return;
     }
-    int b = platform::Random::Range(0, Config::santraCamEffectRandomness);
+    int b = platform::ShowRandom::Range(0, Config::santraCamEffectRandomness);
     if (forced || b == 0) {
         notShowingSantraCamEffect = 0;
         bus().OnCamSantraEffect.Raise(player, delay, Config::santraCamEffectStopTime);
@@ -228,7 +228,7 @@ void Effects::GameOver(bool, bool) {
 }
 
 void Effects::SlowMotionRule() {
-    int r = platform::Random::Range(0, Config::dunkSlowMotionRandomness);
+    int r = platform::ShowRandom::Range(0, Config::dunkSlowMotionRandomness);
     if (notShowingDunkSlowMotionEffect > Config::dunkSlowotionEffectNotShowTime || r == 0) {
         notShowingDunkSlowMotionEffect = 0;
         StartRoutine(SlowMotion(Config::dunkSlowMotionDelayTime, Config::dunlSlowMotionTime));

@@ -82,7 +82,7 @@ void MakeNoise::PlayNow(int id) {
         const int clips = static_cast<int>(entry.clip.size());
         if (clips > 1) {
             int drawn;
-            do drawn = platform::Random::Range(0, clips);
+            do drawn = platform::ShowRandom::Range(0, clips);
             while (drawn == entry.lastPlayed);
             entry.lastPlayed = drawn;
             pick = static_cast<size_t>(drawn);

@@ -47,5 +47,20 @@ TEST(Random, FloatRangeStaysWithinBothEnds) {
     EXPECT_EQ(Random::Range(2.f, 2.f), 2.f);
 }
 
+TEST(Random, TheShowsDrawsNeverMoveTheGamesNumbers) {
+    std::vector<uint32_t> game, show;
+    Random::Seed(7);
+    for (int i = 0; i < 50; ++i) game.push_back(Random::Next());
+    Random::Seed(7);
+    for (int i = 0; i < 50; ++i) {
+        for (int k = 0; k < i % 4; ++k) show.push_back(ShowRandom::Next());
+        EXPECT_EQ(Random::Next(), game[i]);
+    }
+    // The show's sequence repeats with the seed too, and is not the game's.
+    Random::Seed(7);
+    for (uint32_t v : show) EXPECT_EQ(ShowRandom::Next(), v);
+    EXPECT_NE(show[0], game[0]);
+}
+
 }  // namespace
 }  // namespace hr::platform

@@ -90,7 +90,7 @@ void IKInertia::Apply(float dt) {
     float share = timeConstant > 0.f ? 1.f - std::exp(-std::max(dt, 0.f) / timeConstant) : 1.f;
     for (size_t i = 0; i < n; ++i) {
         Transform* t = animator->Bone(i);
-        if (!t) continue;
+        if (!t || animator->BoneRests(i)) continue;
         const ControllerBone& channels = animator->BoneChannels(i);
         Held& h = held_[i];
         if (channels.rotates) {

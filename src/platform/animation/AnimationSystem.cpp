@@ -20,7 +20,7 @@ void AnimationSystem::AnimationUpdate(Engine& engine, float dt) {
     updating_ = true;
     const bool drawn = engine.Drawn();
     Each(animators_, [dt, drawn](Animator& a) {
-        if (drawn || !a.onlyShows) a.Step(dt);
+        if (drawn || !a.onlyShows) a.Step(dt, drawn);
     });
     Each(inertias_, [dt](IKInertia& c) { c.Apply(dt); });
     Each(lookAts_, [drawn](LookAtIK& c) {

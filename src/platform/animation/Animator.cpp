@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
+#include "platform/animation/AnimationIK.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/core/DebugLog.h"
 #include "platform/core/Engine.h"
@@ -127,6 +129,48 @@ void Animator::Rebind() {
         boneRefs_[i] = t;
         rest_[i] = {t->LocalRotation(), t->LocalPosition()};
     }
+    restsFoundAt_ = ~uint64_t{0};
+    rests_.assign(bones.size(), 0);
+}
+
+namespace {
+// Only drawn: meshes all the way down.
+bool OnlyMeshes(const Transform& t) {
+    const auto& comps = t.Object().Components();
+    if (comps.empty()) return false;  // an empty object is a marker something may follow
+    for (const auto& c : comps)
+        if (!c->OnlyShows()) return false;
+    for (const Transform* child : t.Children())
+        if (!OnlyMeshes(*child)) return false;
+    return true;
+}
+}  // namespace
+
+void Animator::FindRestingBones() {
+    restsFoundAt_ = Transform::HierarchyEdits();
+    std::vector<const Transform*> bones(boneRefs_.size(), nullptr);
+    for (size_t i = 0; i < boneRefs_.size(); ++i) bones[i] = boneRefs_[i].Get();
+    const Transform* looked = nullptr;
+    if (auto* look = Get<LookAtIK>(); look && !look->bonePath.empty())
+        looked = GetTransform().Find(look->bonePath);
+    // A bone rests when it is a bare joint that holds meshes and resting bones only; one with
+    // nothing under it may be what a component follows, so it keeps moving.
+    std::vector<int> state(bones.size(), -1);  // -1 unknown, 0 moves, 1 rests
+    std::function<bool(size_t)> rests = [&](size_t i) -> bool {
+        if (state[i] >= 0) return state[i] == 1;
+        const Transform* b = bones[i];
+        bool r = b && b != looked && b->Object().Components().empty() && b->ChildCount() > 0;
+        for (size_t k = 0; r && k < b->ChildCount(); ++k) {
+            const Transform* child = &b->Child(k);
+            auto it = std::find(bones.begin(), bones.end(), child);
+            r = it != bones.end() ? rests(static_cast<size_t>(it - bones.begin()))
+                                  : OnlyMeshes(*child);
+        }
+        state[i] = r ? 1 : 0;
+        return r;
+    };
+    rests_.assign(bones.size(), 0);
+    for (size_t i = 0; i < bones.size(); ++i) rests_[i] = rests(i) ? 1 : 0;
 }
 
 void Animator::OnActivate() {
@@ -420,6 +464,7 @@ void Animator::SampleMotion(const Motion& m, double normalized, std::vector<Bone
     float t = m.clip->ClipTime(normalized);
     const auto& tracks = m.clip->bones;
     for (size_t i = 0; i < tracks.size(); ++i) {
+        if (resting_ && rests_[m.trackBones[i]]) continue;
         BonePose& b = out[m.trackBones[i]];
         if (!tracks[i].rotation.empty()) b.rotation = Clip::SampleRotation(tracks[i].rotation, t);
         if (!tracks[i].position.empty()) b.position = Clip::SamplePosition(tracks[i].position, t);
@@ -428,8 +473,9 @@ void Animator::SampleMotion(const Motion& m, double normalized, std::vector<Bone
 
 namespace {
 template <class Pose>
-void MixInto(std::vector<Pose>& a, const std::vector<Pose>& b, float w) {
+void MixInto(std::vector<Pose>& a, const std::vector<Pose>& b, float w, const uint8_t* skip) {
     for (size_t i = 0; i < a.size(); ++i) {
+        if (skip && skip[i]) continue;
         a[i].rotation = glm::slerp(a[i].rotation, b[i].rotation, w);
         a[i].position = glm::mix(a[i].position, b[i].position, w);
     }
@@ -443,7 +489,7 @@ void Animator::EvaluateState(const Playing& p, std::vector<BonePose>& out,
     SampleMotion(s.motions[w.a], p.time, out);
     if (w.wb > 0.f) {
         SampleMotion(s.motions[w.b], p.time, scratch);
-        MixInto(out, scratch, w.wb);
+        MixInto(out, scratch, w.wb, resting_ ? rests_.data() : nullptr);
     }
 }
 
@@ -455,7 +501,7 @@ void Animator::BlendedPose(std::vector<BonePose>& out) {
     if (fading_) {
         EvaluateState(next_, scratchB_, scratchA_);
         double w = fadeDuration_ > 0.0 ? std::clamp(fadeElapsed_ / fadeDuration_, 0.0, 1.0) : 1.0;
-        MixInto(out, scratchB_, static_cast<float>(w));
+        MixInto(out, scratchB_, static_cast<float>(w), resting_ ? rests_.data() : nullptr);
     }
 }
 
@@ -466,6 +512,7 @@ void Animator::WritePose() {
     for (size_t i = 0; i < boneRefs_.size(); ++i) {
         Transform* t = boneRefs_[i].Get();
         if (!t) continue;
+        if (resting_ && rests_[i]) continue;
         const BonePose& p = pose_[i];
         if (bones[i].rotates && bones[i].moves)
             t->SetLocalPositionAndRotation(p.position, p.rotation);
@@ -476,11 +523,13 @@ void Animator::WritePose() {
     }
 }
 
-void Animator::Step(float dt) {
+void Animator::Step(float dt, bool drawn) {
     if (!Prepare()) return;
     if (callbackDepth_ > 0) return;  // a handler stepping its own animator would recurse
     retired_.clear();
     if (!bound_) Rebind();
+    if (!drawn && restsFoundAt_ != Transform::HierarchyEdits()) FindRestingBones();
+    resting_ = !drawn;
     double d = static_cast<double>(dt) * static_cast<double>(speed);
     if (d > 0.0 && std::isfinite(d)) {
         uint64_t epoch = epoch_;

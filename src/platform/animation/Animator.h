@@ -80,8 +80,10 @@ public:
     // Looks the bone paths up again, e.g. after the character's children changed.
     void Rebind();
 
-    // One update of dt seconds of game time; the animation service calls it.
-    void Step(float dt);
+    // One update of dt seconds of game time; the animation service calls it. While nothing is
+    // drawn, bones that hold only meshes (no other component, no empty marker object, no look-at
+    // bone) are neither sampled nor written: nothing the game reads depends on them.
+    void Step(float dt, bool drawn = true);
 
     // The bones this animator writes, in the controller's order (for pose post-processing).
     size_t BoneCount() const { return boneRefs_.size(); }
@@ -89,6 +91,8 @@ public:
     const ControllerBone& BoneChannels(size_t i) const { return active_->bones[i]; }
     // Changes whenever the bone list is rebuilt.
     uint64_t BindingVersion() const { return bindingVersion_; }
+    // The bone was left as it was by the last step (nothing drawn, it holds only meshes).
+    bool BoneRests(size_t i) const { return resting_ && rests_[i]; }
 
     void OnActivate() override;
     void OnDeactivate() override;
@@ -144,6 +148,7 @@ private:
     // Current state, or what an interrupted fade left, faded into the next state.
     void BlendedPose(std::vector<BonePose>& out);
     void WritePose();
+    void FindRestingBones();
 
     const Controller* active_ = nullptr;  // what the running state below belongs to
     uint64_t epoch_ = 0;                  // bumps on every restart, to stop a stale update
@@ -158,6 +163,9 @@ private:
     bool bound_ = false;
     uint64_t bindingVersion_ = 0;
     std::vector<Ref<Transform>> boneRefs_;
+    std::vector<uint8_t> rests_;  // per bone: only meshes hang from it
+    uint64_t restsFoundAt_ = ~uint64_t{0};
+    bool resting_ = false;  // this step leaves the rests_ bones alone
     std::vector<BonePose> rest_;
     std::vector<BonePose> pose_;
     std::vector<BonePose> scratchA_;

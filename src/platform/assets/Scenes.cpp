@@ -1,5 +1,8 @@
 #include "platform/assets/Scenes.h"
 
+#include <filesystem>
+#include <map>
+
 #include "platform/assets/Resources.h"
 #include "platform/core/AssetFile.h"
 #include "platform/core/DebugLog.h"
@@ -55,7 +58,21 @@ std::shared_ptr<const SceneAsset> Scenes::Asset(const std::string& name) {
     auto file = Assets::Root() / "scenes" / (name + ".json");
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) throw AssetError(file.string(), "", "no such scene");
-    return SceneAsset::LoadFile(file, name);
+    // Every match loads its scene again: read, check and trial-build a file only once until it
+    // changes on disk.
+    struct Cached {
+        std::filesystem::file_time_type written;
+        uintmax_t size;
+        std::shared_ptr<const SceneAsset> asset;
+    };
+    static std::map<std::string, Cached, std::less<>> cache;
+    auto written = std::filesystem::last_write_time(file, ec);
+    uintmax_t size = ec ? 0 : std::filesystem::file_size(file, ec);
+    if (ec) return SceneAsset::LoadFile(file, name);
+    Cached& c = cache[file.string()];
+    if (!c.asset || c.written != written || c.size != size)
+        c = {written, size, SceneAsset::LoadFile(file, name)};
+    return c.asset;
 }
 
 std::shared_ptr<SceneLoad> Scenes::LoadAsync(Engine& engine, const std::string& name) {

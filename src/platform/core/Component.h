@@ -45,6 +45,9 @@ public:
     // After an Instantiate copy: point references into the copied tree at the copies. The
     // reference fields of the registered field list are already done; this is for the rest.
     virtual void RemapReferences(const CloneMap&) {}
+    // Nothing of the game reads it: it is only drawn (a mesh). Animators leave bones that hold
+    // nothing else unwritten while nothing is drawn.
+    virtual bool OnlyShows() const { return false; }
 
     SceneObject& Object() const { return *object_; }
     Transform& GetTransform() const;

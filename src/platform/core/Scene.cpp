@@ -139,6 +139,7 @@ SceneObject& Scene::InstantiateImpl(const SceneObject& original, Transform* pare
                                     const std::pair<Vec3, Quat>* worldPose) {
     CloneMap map;
     std::vector<SceneObject*> made;
+    Transform::NoteHierarchyEdit();
     SceneObject& root = CloneTree(original, map, made);
     Transform& rt = root.GetTransform();
     if (parent) {

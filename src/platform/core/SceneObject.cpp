@@ -16,6 +16,7 @@ SceneObject::~SceneObject() = default;
 void SceneObject::Attach(std::unique_ptr<Component> c) {
     Component& ref = *c;
     ref.object_ = this;
+    Transform::NoteHierarchyEdit();
     components_.push_back(std::move(c));
     scene_.Register(ref);
     if (activeInHierarchy_ && !destroyed_ && !underConstruction_) scene_.CreateAndActivate(ref);

@@ -73,6 +73,7 @@ void Transform::SetLocalRotation(Quat q) {
     MarkDirty();
 }
 void Transform::SetLocalScale(Vec3 s) {
+    ++scaleEdits_;
     localScale_ = s;
     dirty_ = false;
     MarkDirty();
@@ -117,6 +118,7 @@ void Transform::LookAt(Vec3 target, Vec3 up) {
 
 void Transform::DetachFromParent() {
     if (!parent_) return;
+    NoteHierarchyEdit();
     auto& siblings = parent_->children_;
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
     parent_ = nullptr;
@@ -125,6 +127,7 @@ void Transform::DetachFromParent() {
 void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     if (parent == parent_) return;
     if (parent && parent->IsChildOf(*this)) return;  // would make a cycle
+    NoteHierarchyEdit();
     Vec3 pos = Position();
     Quat rot = Rotation();
     Vec3 scale = LossyScale();

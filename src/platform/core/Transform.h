@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -70,6 +71,17 @@ public:
     int SiblingIndex() const;
     void SetSiblingIndex(int index);
 
+    // Counts every change that can put something new under a transform or take it away (a
+    // parent set or left, a copy made, a component added), so a cached look at a subtree knows when
+    // to look again.
+    static uint64_t HierarchyEdits() { return hierarchyEdits_; }
+    static void NoteHierarchyEdit() {
+        ++hierarchyEdits_;
+        ++scaleEdits_;
+    }
+    // Moves whenever any world scale may have changed (a local scale set, a hierarchy edit).
+    static uint64_t ScaleEdits() { return scaleEdits_; }
+
 private:
     friend class Scene;
     void MarkDirty();
@@ -87,6 +99,8 @@ private:
     mutable Quat worldRotation_ = IdentityQuat();
     mutable Vec3 worldScale_{1.f};
     mutable bool dirty_ = true;
+    static inline uint64_t hierarchyEdits_ = 0;
+    static inline uint64_t scaleEdits_ = 0;
 };
 
 }  // namespace hr::platform

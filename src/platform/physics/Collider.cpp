@@ -24,9 +24,16 @@ Collider::Applied Collider::Current() const {
 }
 
 bool Collider::Edited() const {
-    return center != applied_.center || isTrigger != applied_.trigger ||
-           friction != applied_.friction || bounciness != applied_.bounciness ||
-           Dims() != applied_.dims || GetTransform().LossyScale() != applied_.scale;
+    if (center != applied_.center || isTrigger != applied_.trigger ||
+        friction != applied_.friction || bounciness != applied_.bounciness ||
+        Dims() != applied_.dims)
+        return true;
+    // No scale anywhere has been touched since the last look: the world scale stands.
+    uint64_t edits = Transform::ScaleEdits();
+    if (edits == scaleSeenAt_) return false;
+    if (GetTransform().LossyScale() != applied_.scale) return true;
+    scaleSeenAt_ = edits;
+    return false;
 }
 
 Vec3 Collider::WorldCenter() const {

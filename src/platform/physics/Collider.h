@@ -59,7 +59,8 @@ protected:
 
     Shape shape_;
     Applied applied_;
-    PhysicsObject* own_ = nullptr;  // set when it stands on its own in the world
+    mutable uint64_t scaleSeenAt_ = ~uint64_t{0};  // ScaleEdits() when applied_.scale last held
+    PhysicsObject* own_ = nullptr;                 // set when it stands on its own in the world
     bool registered_ = false;
 };
 

@@ -216,6 +216,7 @@ void PhysicsWorld::ForgetPairs(const PhysicsObject* o) {
 void PhysicsWorld::AddCollider(Collider& c) {
     c.registered_ = true;
     c.applied_ = c.Current();
+    c.scaleSeenAt_ = Transform::ScaleEdits();
     colliders_.push_back(&c);
     RigidBody* own = c.Object().Get<RigidBody>();
     if (own && own->obj_ && !c.isTrigger) {

@@ -19,6 +19,8 @@ public:
     // Torus: the tube's thickness as a fraction of the ring's radius.
     float thickness = 0.1f;
     MeshFinish finish = MeshFinish::Plain;
+
+    bool OnlyShows() const override { return true; }
 };
 
 }  // namespace hr::platform

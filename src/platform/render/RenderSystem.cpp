@@ -77,6 +77,7 @@ bool RenderSystem::TargetOffscreen(int width, int height, int samples, std::stri
     GLint maxSamples = 1;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     samples = std::min(samples, static_cast<int>(maxSamples));
+    if (static_cast<long>(width_) * height_ >= kMultisampledPixels) samples = 1;
     auto make = [&](GLuint& fbo, GLuint& color, GLuint& depth, int n, bool withDepth) {
         glGenFramebuffers(1, &fbo);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);

@@ -28,8 +28,12 @@ public:
 
     // Frames go to the window's own framebuffer of this many pixels.
     void TargetScreen(int width, int height);
-    // Frames go to a framebuffer of our own, multisampled when samples > 1.
+    // Frames go to a framebuffer of our own, multisampled when samples > 1 and the frame is
+    // under kMultisampledPixels.
     bool TargetOffscreen(int width, int height, int samples, std::string* error);
+    // From a phone's full resolution up the pixels are small enough that the edges read clean
+    // without multisampling, which would cost four times the colour and depth of the frame.
+    static constexpr long kMultisampledPixels = 1500000;
     int Width() const { return width_; }
     int Height() const { return height_; }
     // Waits until the GPU has drawn everything sent so far.

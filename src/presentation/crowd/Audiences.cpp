@@ -91,7 +91,7 @@ void Audiences::Idle() {
     }
     for (platform::Animator* a : animators) {
         if (!a) continue;
-        a->SetFloat(Config::animatorAnimID, static_cast<float>(platform::Random::Range(0, 6)));
+        a->SetFloat(Config::animatorAnimID, static_cast<float>(platform::ShowRandom::Range(0, 6)));
         a->SetBool(Config::animatorGoal, false);
     }
 }
@@ -99,12 +99,12 @@ void Audiences::Idle() {
 void Audiences::Happy() {
     for (platform::Animator* a : animators) {
         if (!a) continue;
-        a->SetFloat(Config::animatorAnimID, static_cast<float>(platform::Random::Range(0, 4)));
+        a->SetFloat(Config::animatorAnimID, static_cast<float>(platform::ShowRandom::Range(0, 4)));
         a->SetBool(Config::animatorGoal, true);
     }
     CancelCall("Idle");
-    CallLater("Idle", platform::Random::Range(Config::audienceToIdleMinTime,
-                                              Config::audienceToIdleMaxTime));
+    CallLater("Idle", platform::ShowRandom::Range(Config::audienceToIdleMinTime,
+                                                  Config::audienceToIdleMaxTime));
 }
 
 void Audiences::GameOver(bool, bool) {

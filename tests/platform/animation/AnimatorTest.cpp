@@ -489,6 +489,37 @@ TEST_F(AnimatorTest, CopiesStartOverOnTheirOwnBones) {
     EXPECT_EQ(engine.Service<AnimationSystem>().AnimatorCount(), 2u);
 }
 
+// Stands in for a mesh: nothing of the game reads it.
+class Look : public Component {
+public:
+    bool OnlyShows() const override { return true; }
+};
+
+TEST_F(AnimatorTest, WhileNothingIsDrawnABoneHoldingOnlyMeshesRests) {
+    Engine engine;
+    Rig rig = MakeRig(engine, "Player");
+    Scene& s = engine.GetScene();
+    Transform& arm = rig.Bone("Hips/Spine/ArmR");
+    s.CreateObject("Sleeve", &arm).AddComponent<Look>();
+    rig.animator.SetTrigger("Shoot");
+    Step(engine, 10);
+    EXPECT_NEAR(DegreesBetween(arm.LocalRotation(), IdentityQuat()), 0.f, 1e-3f);
+    // Something to follow on the arm (a marker the ball is held at): the arm moves again.
+    SceneObject& marker = s.CreateObject("Hold", &arm);
+    Step(engine, 1);
+    Quat moved = arm.LocalRotation();
+    EXPECT_GT(DegreesBetween(moved, IdentityQuat()), 1.f);
+    // Gone again, the arm rests; drawn, every bone moves.
+    s.Destroy(marker);
+    Step(engine, 1);
+    Quat resting = arm.LocalRotation();
+    Step(engine, 1);
+    EXPECT_EQ(arm.LocalRotation(), resting);
+    engine.SetDrawn(true);
+    Step(engine, 1);
+    EXPECT_GT(DegreesBetween(arm.LocalRotation(), resting), 1.f);
+}
+
 TEST_F(AnimatorTest, AnEventHandlerMayDestroyItsObject) {
     Engine engine;
     Rig rig = MakeRig(engine, "Player");

@@ -348,6 +348,30 @@ TEST_F(AssetsTest, HeldSceneLoadWaitsAtNinetyPercentAndKeepsPersistentObjects) {
     EXPECT_EQ(s.Name(), "Level");
 }
 
+TEST_F(AssetsTest, AScenesFileIsReadAgainOnceItChanges) {
+    Scene& s = engine.GetScene();
+    auto load = [&](const char* text) {
+        if (text) Write("scenes/Room.json", text);
+        auto l = Scenes::LoadAsync(engine, "Room");
+        l->allowSceneActivation = true;
+        for (int i = 0; i < 4 && !l->IsDone() && l->Error().empty(); ++i) engine.Tick(1.f / 60.f);
+        return l;
+    };
+    EXPECT_TRUE(load(R"({"objects": [{"name": "First"}]})")->IsDone());
+    EXPECT_NE(s.FindObject("First"), nullptr);
+    EXPECT_TRUE(load(nullptr)->IsDone());  // unchanged: built again from what was read
+    EXPECT_NE(s.FindObject("First"), nullptr);
+    EXPECT_TRUE(load(R"({"objects": [{"name": "Second"}, {"name": "Third"}]})")->IsDone());
+    EXPECT_EQ(s.FindObject("First"), nullptr);
+    EXPECT_NE(s.FindObject("Third"), nullptr);
+    // Broken after a good read: refused, and the scene in play stays.
+    auto bad = load(R"({"objects": [{"name": "X", "rotation": [0, 1]}]})");
+    EXPECT_FALSE(bad->IsDone());
+    EXPECT_NE(bad->Error().find("Room.json: objects[0].rotation"), std::string::npos)
+        << bad->Error();
+    EXPECT_NE(s.FindObject("Third"), nullptr);
+}
+
 TEST_F(AssetsTest, UnusedTemplatesAreReleased) {
     WriteGood();
     Resources::Load("Thing");

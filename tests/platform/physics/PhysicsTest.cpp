@@ -203,6 +203,29 @@ TEST_F(Physics, RadiusAndMassChangesTakeEffect) {
     EXPECT_NEAR(ra.Velocity().x, 1.f, 1e-5f);
 }
 
+TEST_F(Physics, ACollidersShapeFollowsItsFieldsAndEveryScaleAboveIt) {
+    auto& holder = scene().CreateObject("Holder");
+    holder.GetTransform().SetPosition({0, 0, 4});
+    auto& box = scene().CreateObject("Box", &holder.GetTransform());
+    box.AddComponent<BoxCollider>();
+    auto& world = engine.Service<PhysicsWorld>();
+    auto nearSide = [&] {
+        RaycastHit hit;
+        EXPECT_TRUE(world.Raycast({0, 0, 0}, {0, 0, 1}, 10, ~0u, &hit));
+        return hit.distance;
+    };
+    EXPECT_NEAR(nearSide(), 3.5f, 1e-3f);
+    holder.GetTransform().SetLocalScale(Vec3(2.f));  // the parent's scale, not the collider's
+    EXPECT_NEAR(nearSide(), 3.f, 1e-3f);
+    Steps(3);
+    EXPECT_NEAR(nearSide(), 3.f, 1e-3f);
+    box.GetTransform().SetParent(nullptr, false);  // out from under the scale
+    box.GetTransform().SetPosition({0, 0, 4});
+    EXPECT_NEAR(nearSide(), 3.5f, 1e-3f);
+    box.Get<BoxCollider>()->size = {1, 1, 3};  // a field written straight
+    EXPECT_NEAR(nearSide(), 2.5f, 1e-3f);
+}
+
 TEST_F(Physics, RaycastSkipsLayersOutsideItsMask) {
     auto& near = scene().CreateObject("Near");
     near.layer = 3;

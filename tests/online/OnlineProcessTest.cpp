@@ -11,8 +11,8 @@
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -23,6 +23,17 @@ extern char** environ;
 
 namespace hr {
 namespace {
+
+// Whole-line match where '*' stands for any run of characters (a regex here trips GCC's
+// uninitialised-use warning in the sanitizer build).
+bool Matches(std::string_view line, std::string_view pattern) {
+    size_t star = pattern.find('*');
+    if (star == std::string_view::npos) return line == pattern;
+    if (line.substr(0, star) != pattern.substr(0, star)) return false;
+    for (size_t at = star; at <= line.size(); ++at)
+        if (Matches(line.substr(at), pattern.substr(star + 1))) return true;
+    return false;
+}
 
 using Clock = std::chrono::steady_clock;
 
@@ -68,12 +79,11 @@ public:
 
     // The first line matching `pattern` that came or comes within the time; empty if none.
     std::string WaitLine(const std::string& pattern, int seconds = 20) {
-        std::regex re(pattern);
         std::unique_lock lock(mutex_);
         std::string found;
         changed_.wait_for(lock, std::chrono::seconds(seconds), [&] {
             for (const auto& l : lines_)
-                if (std::regex_search(l, re)) {
+                if (Matches(l, pattern)) {
                     found = l;
                     return true;
                 }
@@ -82,10 +92,9 @@ public:
         return found;
     }
     bool Saw(const std::string& pattern) {
-        std::regex re(pattern);
         std::lock_guard lock(mutex_);
         for (const auto& l : lines_)
-            if (std::regex_search(l, re)) return true;
+            if (Matches(l, pattern)) return true;
         return false;
     }
     std::string Output() {
@@ -149,23 +158,23 @@ TEST(OnlineProcesses, TwoGamesMeetTheFirstIsMasterAndAThirdCannotJoin) {
         test::ServerProcess server;
         ASSERT_NE(server.port(), 0);
         GameProcess first(server.port(), c.room);
-        ASSERT_NE(first.WaitLine("^online room .* master 1$"), "") << first.Output();
+        ASSERT_NE(first.WaitLine("online room * master 1"), "") << first.Output();
         GameProcess second(server.port(), c.room);
-        ASSERT_NE(second.WaitLine("^online room .* master 0$"), "") << second.Output();
-        EXPECT_NE(first.WaitLine("^online scene LevelNetwork master 1$"), "") << first.Output();
-        EXPECT_NE(second.WaitLine("^online scene LevelNetwork master 0$"), "") << second.Output();
+        ASSERT_NE(second.WaitLine("online room * master 0"), "") << second.Output();
+        EXPECT_NE(first.WaitLine("online scene LevelNetwork master 1"), "") << first.Output();
+        EXPECT_NE(second.WaitLine("online scene LevelNetwork master 0"), "") << second.Output();
 
         // The room is closed: a named room refuses the third, a quick one gives it a room of
         // its own where it waits as master.
         GameProcess third(server.port(), c.room, 10);
         if (*c.room) {
-            EXPECT_NE(third.WaitLine("^online connect failed .* room_full$"), "") << third.Output();
+            EXPECT_NE(third.WaitLine("online connect failed * room_full"), "") << third.Output();
         } else {
-            EXPECT_NE(third.WaitLine("^online room .* master 1$"), "") << third.Output();
+            EXPECT_NE(third.WaitLine("online room * master 1"), "") << third.Output();
         }
-        EXPECT_FALSE(third.Saw("^online joined .* players 2$"));
-        EXPECT_FALSE(first.Saw("^online joined .* players 3"));
-        EXPECT_FALSE(first.Saw("^online shutdown"));
+        EXPECT_FALSE(third.Saw("online joined * players 2"));
+        EXPECT_FALSE(first.Saw("online joined * players 3*"));
+        EXPECT_FALSE(first.Saw("online shutdown*"));
     }
 }
 
@@ -173,16 +182,16 @@ TEST(OnlineProcesses, AGameThatVanishesEndsTheRoomOnTheOtherSide) {
     test::ServerProcess server;
     ASSERT_NE(server.port(), 0);
     GameProcess master(server.port(), "");
-    ASSERT_NE(master.WaitLine("^online room .* master 1$"), "") << master.Output();
+    ASSERT_NE(master.WaitLine("online room * master 1"), "") << master.Output();
     GameProcess client(server.port(), "");
-    ASSERT_NE(client.WaitLine("^online scene LevelNetwork master 0$"), "") << client.Output();
-    ASSERT_NE(master.WaitLine("^online scene LevelNetwork master 1$"), "") << master.Output();
+    ASSERT_NE(client.WaitLine("online scene LevelNetwork master 0"), "") << client.Output();
+    ASSERT_NE(master.WaitLine("online scene LevelNetwork master 1"), "") << master.Output();
 
     auto gone = Clock::now();
     client.Vanish();
     // The server's peer time-out is 5 s; the room must end well inside the 8 s a player waits.
-    EXPECT_NE(master.WaitLine("^online shutdown", 8), "") << master.Output();
-    EXPECT_NE(master.WaitLine("^online left ", 2), "") << master.Output();
+    EXPECT_NE(master.WaitLine("online shutdown*", 8), "") << master.Output();
+    EXPECT_NE(master.WaitLine("online left *", 2), "") << master.Output();
     auto noticed = Clock::now() - gone;
     EXPECT_LT(noticed, std::chrono::seconds(8));
     std::printf("the room ended %.1f s after the client vanished\n",

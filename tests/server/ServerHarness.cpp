@@ -10,8 +10,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <regex>
 #include <stdexcept>
+#include <string_view>
 
 extern char** environ;
 
@@ -47,10 +47,11 @@ ServerProcess::ServerProcess(std::vector<std::string> extraArgs) {
     errReader_ = std::thread([this, fd = err[0]] { Read(fd, false); });
     std::unique_lock lock(mutex_);
     changed_.wait_for(lock, std::chrono::seconds(10), [&] { return !stdoutLines_.empty(); });
-    std::smatch match;
-    static const std::regex kPort("listening on UDP port ([0-9]+)");
-    if (!stdoutLines_.empty() && std::regex_search(stdoutLines_.front(), match, kPort))
-        port_ = static_cast<uint16_t>(std::stoi(match[1]));
+    static constexpr std::string_view kPort = "listening on UDP port ";
+    if (stdoutLines_.empty()) return;
+    const std::string& line = stdoutLines_.front();
+    if (size_t at = line.find(kPort); at != std::string::npos)
+        port_ = static_cast<uint16_t>(std::atoi(line.c_str() + at + kPort.size()));
 }
 
 ServerProcess::~ServerProcess() {

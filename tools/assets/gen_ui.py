@@ -343,7 +343,8 @@ def character_select():
 
 def lets_match():
     return obj("LetsMatch", components=[stretch()], children=[
-        obj("Panel", active=False, components=[rect((0, 40), (860, 1240)), image(PANEL, 48)],
+        # Low enough to clear the sound and crowd switches at the top left.
+        obj("Panel", active=False, components=[rect((0, -40), (860, 1240)), image(PANEL, 48)],
             children=[
                 label("Header", "CHOOSE YOUR PLAYER", 60, (0, 530), (820, 100)),
                 character_select(),

@@ -626,9 +626,9 @@ def rig(per_bone_extra):
     return nodes["Hips"]
 
 
-def character(kind):
-    player = kind == "Player"
-    layer = LAYER_PLAYER if player else LAYER_NPC
+def look_meshes(shadows=None):
+    """Every look's meshes by bone, their paths, and the looks' member lists; the eyes are shared
+    by every look (they show which way the character faces)."""
     extra = {}
     all_objects = []
     types = []
@@ -637,16 +637,23 @@ def character(kind):
         for bone, part, shape, size, centre, colour in look_parts(look):
             # Until the character is set up only the first look shows.
             extra.setdefault(bone, []).append(
-                obj(part, centre, components=[mesh(shape, size, colour)],
+                obj(part, centre, components=[mesh(shape, size, colour, shadows=shadows)],
                     active=None if index == 0 else False))
             members.append("Model/" + bone + "/" + part)
         all_objects += members
         types.append({"name": look[0], "gameObjects": members})
-    # Eyes are shared by every look: they show which way the character faces.
     extra.setdefault(HEAD, []).extend([
-        obj("EyeLeft", (-0.05, 0.15, 0.115), components=[mesh("Sphere", (0.035,) * 3, "#111111")]),
-        obj("EyeRight", (0.05, 0.15, 0.115), components=[mesh("Sphere", (0.035,) * 3, "#111111")]),
+        obj(name, (x, 0.15, 0.115),
+            components=[mesh("Sphere", (0.035,) * 3, "#111111", shadows=shadows)])
+        for name, x in (("EyeLeft", -0.05), ("EyeRight", 0.05))
     ])
+    return extra, all_objects, types
+
+
+def character(kind):
+    player = kind == "Player"
+    layer = LAYER_PLAYER if player else LAYER_NPC
+    extra, all_objects, types = look_meshes()
     extra.setdefault(RIGHT_HAND, []).append(obj("DunkHolder", (0, -0.2, 0.04)))
 
     manager = {
@@ -757,24 +764,7 @@ def on_layer(node, layer):
 
 
 def ui_avatar():
-    extra = {}
-    all_objects = []
-    types = []
-    for index, look in enumerate(LOOKS):
-        members = []
-        for bone, part, shape, size, centre, colour in look_parts(look):
-            extra.setdefault(bone, []).append(
-                obj(part, centre, components=[mesh(shape, size, colour, shadows=False)],
-                    active=None if index == 0 else False))
-            members.append("Model/" + bone + "/" + part)
-        all_objects += members
-        types.append({"name": look[0], "gameObjects": members})
-    extra.setdefault(HEAD, []).extend([
-        obj("EyeLeft", (-0.05, 0.15, 0.115),
-            components=[mesh("Sphere", (0.035,) * 3, "#111111", shadows=False)]),
-        obj("EyeRight", (0.05, 0.15, 0.115),
-            components=[mesh("Sphere", (0.035,) * 3, "#111111", shadows=False)]),
-    ])
+    extra, all_objects, types = look_meshes(shadows=False)
     ball = obj("Ball", AVATAR_BALL, active=False, components=[
         {"type": "BasketballMeshController", "balls": paths("Model/%s/Ball" % RIGHT_HAND,
                                                             BALL_LOOK_NAMES)}],

@@ -1,16 +1,7 @@
 # Runs a command that must refuse its input: a non-zero exit and a message matching EXPECT.
 #   cmake -DEXPECT=<regex> [-DTMPDIR_VALUE=<dir>] [-DREMOVE=<assets file to delete from a copy>]
 #         -P ExpectRefusal.cmake -- <command> <args...>
-set(args)
-set(seen_separator OFF)
-math(EXPR last "${CMAKE_ARGC} - 1")
-foreach(i RANGE 1 ${last})
-    if(seen_separator)
-        list(APPEND args "${CMAKE_ARGV${i}}")
-    elseif("${CMAKE_ARGV${i}}" STREQUAL "--")
-        set(seen_separator ON)
-    endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/ArgsAfterSeparator.cmake)
 if(DEFINED TMPDIR_VALUE)
     set(ENV{TMPDIR} "${TMPDIR_VALUE}")
 endif()

@@ -1,15 +1,6 @@
 # Runs a command twice: both runs must exit 0 and print the same bytes, matching EXPECT.
 #   cmake -DEXPECT=<regex> -P ExpectSameOutput.cmake -- <command> <args...>
-set(args)
-set(seen_separator OFF)
-math(EXPR last "${CMAKE_ARGC} - 1")
-foreach(i RANGE 1 ${last})
-    if(seen_separator)
-        list(APPEND args "${CMAKE_ARGV${i}}")
-    elseif("${CMAKE_ARGV${i}}" STREQUAL "--")
-        set(seen_separator ON)
-    endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/ArgsAfterSeparator.cmake)
 foreach(run first second)
     execute_process(COMMAND ${args} RESULT_VARIABLE code OUTPUT_VARIABLE ${run} ERROR_VARIABLE err)
     if(NOT code EQUAL 0)

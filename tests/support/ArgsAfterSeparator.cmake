@@ -1,0 +1,11 @@
+# Sets `args` to the script's arguments after "--": the command a test script runs.
+set(args)
+set(seen_separator OFF)
+math(EXPR last "${CMAKE_ARGC} - 1")
+foreach(i RANGE 1 ${last})
+    if(seen_separator)
+        list(APPEND args "${CMAKE_ARGV${i}}")
+    elseif("${CMAKE_ARGV${i}}" STREQUAL "--")
+        set(seen_separator ON)
+    endif()
+endforeach()

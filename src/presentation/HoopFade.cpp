@@ -6,6 +6,7 @@
 #include "ball/BallController.h"
 #include "characters/CharacterManagerSC.h"
 #include "foundation/GlobalVariables.h"
+#include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
@@ -93,6 +94,8 @@ bool HoopFade::Hiding() const {
 }
 
 void HoopFade::OnAfterFrame() {
+    // Projecting every part for a picture nobody sees was a fifth of a headless match.
+    if (!GetEngine().Drawn()) return;
     const float dt = GetTime().UnscaledDeltaTime();
     bool hiding = hidingNow = Hiding();
     hidingFrames_ = hiding ? hidingFrames_ + 1 : 0;

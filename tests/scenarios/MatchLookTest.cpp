@@ -46,6 +46,8 @@ TEST_P(MatchLook, ShotsStayOutOfTheBodiesAndHoopsFadeWhileTheyHidePlay) {
     o.seed = GetParam().seed;
     o.standStill = GetParam().standStill;
     o.dataDir = dir.Path();
+    // The fade only works for a picture.
+    o.onEngine = [](platform::Engine& e) { e.SetDrawn(true); };
     int frames = 0, inside = 0, wouldBeInside = 0;
     struct Runs {
         int hiding = 0, clear = 0, wrong = 0, faded = 0, hid = 0, disagree = 0;

@@ -9,6 +9,7 @@
 #include "foundation/Config.h"
 #include "foundation/EventManagerController.h"
 #include "foundation/GlobalVariables.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
@@ -161,6 +162,11 @@ void CamController::OnAfterFrame() {
 
 void CamController::KeepShotOutOfBodies() {
     if (!mainCamera) return;
+    // Only the picture moves: the controls read the camera itself.
+    if (!GetEngine().Drawn()) {
+        mainCamera->viewShift = Vec3(0.f);
+        return;
+    }
     std::vector<Vec3> feet;
     for (CharacterManagerSC* c :
          {GlobalVariables::playerManager.Get(), GlobalVariables::npcManager.Get()})

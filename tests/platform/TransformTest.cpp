@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
+
 #include "platform/core/Engine.h"
 
 namespace hr::platform {
@@ -94,6 +97,47 @@ TEST(Transform, LookRotationFacesTheDirection) {
         ExpectNear(LookRotation(c.dir) * kForward, glm::normalize(c.dir));
     }
     ExpectNear(ToEulerDegrees(EulerDegrees({10, 20, 30})), {10, 20, 30});
+}
+
+// The world matrix is built without full matrix products; it must equal what
+// translate * rotate * scale gives to the bit, zeros' signs included, since the match's
+// numbers are compared byte for byte.
+TEST(Transform, WorldMatrixIsTranslateRotateScaleToTheBit) {
+    Engine engine;
+    Scene& s = engine.GetScene();
+    Transform& parent = s.CreateObject("parent").GetTransform();
+    Transform& child = s.CreateObject("child", &parent).GetTransform();
+    std::mt19937 rng(16);
+    std::uniform_real_distribution<float> any(-3.f, 3.f);
+    std::uniform_int_distribution<int> pick(0, 13);
+    // Half the draws are the values that make zero entries (axis turns, unit and zero parts,
+    // values that underflow), whose sign the products decide.
+    const float special[] = {0.f, -0.f, 1.f, -1.f, 0.5f, 1e-20f, -1e-30f};
+    auto value = [&] {
+        int k = pick(rng);
+        return k < 7 ? special[k] : any(rng);
+    };
+    auto pose = [&](Transform& t) {
+        t.SetLocalPosition({value(), value(), value()});
+        Quat q(value(), value(), value(), value());
+        t.SetLocalRotation(glm::length(q) > 0.f ? q : IdentityQuat());
+        Vec3 scale{value(), value(), value()};
+        t.SetLocalScale(pick(rng) < 10 ? glm::abs(scale) : scale);
+    };
+    auto old = [](const Transform& t) {
+        return glm::translate(Mat4(1.f), t.LocalPosition()) * glm::mat4_cast(t.LocalRotation()) *
+               glm::scale(Mat4(1.f), t.LocalScale());
+    };
+    for (int i = 0; i < 20000; ++i) {
+        pose(parent);
+        pose(child);
+        Mat4 expectParent = old(parent);
+        Mat4 expectChild = expectParent * old(child);
+        Mat4 gotChild = child.LocalToWorld();
+        Mat4 gotParent = parent.LocalToWorld();
+        ASSERT_EQ(std::memcmp(&gotParent, &expectParent, sizeof(Mat4)), 0) << "draw " << i;
+        ASSERT_EQ(std::memcmp(&gotChild, &expectChild, sizeof(Mat4)), 0) << "draw " << i;
+    }
 }
 
 }  // namespace

@@ -73,8 +73,18 @@ void IKInertia::OnDeactivate() {
     primed_ = false;
 }
 
+Animator* IKInertia::FindAnimator() {
+    Animator* a = animator_.Get();
+    if (!a || a->IsDestroyed() || animatorFoundAt_ != Transform::HierarchyEdits()) {
+        a = Get<Animator>();
+        animator_ = a;
+        animatorFoundAt_ = Transform::HierarchyEdits();
+    }
+    return a;
+}
+
 void IKInertia::Apply(float dt) {
-    Animator* animator = Get<Animator>();
+    Animator* animator = FindAnimator();
     if (!animator) return;
     size_t n = animator->BoneCount();
     if (!primed_ || binding_ != animator->BindingVersion() || held_.size() != n) {

@@ -7,6 +7,8 @@
 
 namespace hr::platform {
 
+class Animator;
+
 // Turns one bone of this object (a head) toward a target after the animator wrote the pose.
 // The bone's +z is its facing.
 class LookAtIK : public Component {
@@ -54,6 +56,11 @@ private:
         Quat rotation = IdentityQuat();
         Vec3 position{0.f};
     };
+    Animator* FindAnimator();
+
+    // This object's animator, looked up again only after the hierarchy changed.
+    Ref<Animator> animator_;
+    uint64_t animatorFoundAt_ = ~uint64_t{0};
     std::vector<Held> held_;
     uint64_t binding_ = 0;
     bool primed_ = false;

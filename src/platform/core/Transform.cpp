@@ -1,6 +1,7 @@
 #include "platform/core/Transform.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/SceneObject.h"
 
@@ -83,9 +84,29 @@ void Transform::SetLocalPositionAndRotation(Vec3 p, Quat q) {
     SetLocalRotation(q);
 }
 
+namespace {
+// translate * mat4_cast * scale to the bit, without the two 4x4 products. With finite inputs and
+// a positive scale, each entry of the products is one real term plus zero terms, and x * 1 is
+// exact; the zero terms only decide the sign of an entry that comes out zero. zeros carries,
+// per row, the sign those terms would leave: -0 only if every one of them is -0.
+Mat4 LocalMatrix(Vec3 p, Quat q, Vec3 s) {
+    if (!(s.x > 0.f && s.y > 0.f && s.z > 0.f) ||
+        !std::isfinite(q.x + q.y + q.z + q.w + p.x + p.y + p.z + s.x + s.y + s.z))
+        return glm::translate(Mat4(1.f), p) * glm::mat4_cast(q) * glm::scale(Mat4(1.f), s);
+    glm::mat3 r = glm::mat3_cast(q);
+    Vec3 t = p + 0.f;  // the translate turns -0 into +0
+    Vec3 zeros = 0.f * t;
+    for (int i = 0; i < 3; ++i) {
+        float column = (0.f * r[i].x + 0.f * r[i].y) + 0.f * r[i].z;
+        zeros += 0.f * (r[i] + column);
+    }
+    return Mat4(Vec4(r[0] * s.x + zeros, 0.f), Vec4(r[1] * s.y + zeros, 0.f),
+                Vec4(r[2] * s.z + zeros, 0.f), Vec4(t, 1.f));
+}
+}  // namespace
+
 void Transform::Update() const {
-    Mat4 local = glm::translate(Mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
-                 glm::scale(Mat4(1.f), localScale_);
+    Mat4 local = LocalMatrix(localPosition_, localRotation_, localScale_);
     if (parent_) {
         world_ = parent_->LocalToWorld() * local;
         worldRotation_ = glm::normalize(parent_->Rotation() * localRotation_);

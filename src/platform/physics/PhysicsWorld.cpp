@@ -78,20 +78,20 @@ std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, Vec3 scale) {
     scale = glm::abs(scale);
     switch (c.GetShape()) {
         case Collider::Shape::Sphere: {
-            float r = static_cast<const SphereCollider&>(c).radius * MaxAbs(scale);
+            float r = static_cast<const SphereCollider&>(c).Radius() * MaxAbs(scale);
             return std::make_unique<btSphereShape>(std::max(r, 1e-4f));
         }
         case Collider::Shape::Box: {
-            Vec3 half = static_cast<const BoxCollider&>(c).size * scale * 0.5f;
+            Vec3 half = static_cast<const BoxCollider&>(c).Size() * scale * 0.5f;
             return std::make_unique<btBoxShape>(ToBt(glm::max(half, Vec3(1e-4f))));
         }
         case Collider::Shape::Capsule: {
             auto& cap = static_cast<const CapsuleCollider&>(c);
-            int axis = std::clamp(cap.direction, 0, 2);
+            int axis = std::clamp(cap.Direction(), 0, 2);
             float along = scale[axis];
             float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
-            float r = std::max(cap.radius * across, 1e-4f);
-            float h = std::max(cap.height * along - 2.f * r, 0.f);
+            float r = std::max(cap.Radius() * across, 1e-4f);
+            float h = std::max(cap.Height() * along - 2.f * r, 0.f);
             if (axis == 0) return std::make_unique<btCapsuleShapeX>(r, h);
             if (axis == 2) return std::make_unique<btCapsuleShapeZ>(r, h);
             return std::make_unique<btCapsuleShape>(r, h);
@@ -123,10 +123,10 @@ btCollisionShape* BuildShape(const std::vector<const Collider*>& colliders,
     shapes.clear();
     if (offset) *offset = Vec3(0.f);
     if (colliders.empty()) return nullptr;
-    if (colliders.size() == 1 && (offset || colliders[0]->center == Vec3(0.f))) {
+    if (colliders.size() == 1 && (offset || colliders[0]->Center() == Vec3(0.f))) {
         const Collider& c = *colliders[0];
         Vec3 scale = c.Object().GetTransform().LossyScale();
-        if (offset) *offset = c.center * scale;
+        if (offset) *offset = c.Center() * scale;
         shapes.push_back(MakeShape(c, scale));
         return shapes.back().get();
     }
@@ -135,7 +135,7 @@ btCollisionShape* BuildShape(const std::vector<const Collider*>& colliders,
         Vec3 scale = c->Object().GetTransform().LossyScale();
         auto shape = MakeShape(*c, scale);
         btTransform local = btTransform::getIdentity();
-        local.setOrigin(ToBt(c->center * scale));
+        local.setOrigin(ToBt(c->Center() * scale));
         compound->addChildShape(local, shape.get());
         shapes.push_back(std::move(shape));
     }
@@ -174,7 +174,7 @@ void PhysicsWorld::AddStandalone(Collider& c) {
     po->sceneObject = &c.Object();
     po->collider = &c;
     po->colliderRef = &c;
-    po->trigger = c.isTrigger;
+    po->trigger = c.IsTrigger();
     po->serial = nextSerial_++;
     po->hears = std::any_of(c.Object().Components().begin(), c.Object().Components().end(),
                             [](auto& k) { return k->HearsTriggers(); });
@@ -182,13 +182,13 @@ void PhysicsWorld::AddStandalone(Collider& c) {
     po->object = std::make_unique<btCollisionObject>();
     po->object->setCollisionShape(shape);
     po->object->setWorldTransform(PoseOf(*po));
-    po->object->setFriction(c.friction);
-    po->object->setRestitution(c.bounciness);
+    po->object->setFriction(c.Friction());
+    po->object->setRestitution(c.Bounciness());
     po->object->setUserPointer(po.get());
     po->follows = c.AttachedBody() != nullptr;
     int flags =
         po->follows ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
-    if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (c.IsTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     po->object->setCollisionFlags(flags);
     po->object->setActivationState(po->follows ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     po->group = po->follows ? kGroupFollow : kGroupStatic;
@@ -219,7 +219,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     c.scaleSeenAt_ = Transform::ScaleEdits();
     colliders_.push_back(&c);
     RigidBody* own = c.Object().Get<RigidBody>();
-    if (own && own->obj_ && !c.isTrigger) {
+    if (own && own->obj_ && !c.IsTrigger()) {
         RebuildBody(*own);
         return;
     }
@@ -287,7 +287,7 @@ void PhysicsWorld::RebuildBody(RigidBody& b) {
     po->collider = nullptr;
     po->colliderRef = nullptr;
     for (Collider* c : b.Object().GetAll<Collider>()) {
-        if (!c->registered_ || c->isTrigger) continue;
+        if (!c->registered_ || c->IsTrigger()) continue;
         if (c->own_) {  // was standing alone: join the body
             PhysicsObject* alone = c->own_;
             c->own_ = nullptr;
@@ -320,8 +320,8 @@ void PhysicsWorld::RebuildBody(RigidBody& b) {
     po->group = kGroupBody;
     po->mask = po->colliders.empty() ? 0 : (kGroupStatic | kGroupBody | kGroupFollow);
     if (po->collider) {
-        po->object->setFriction(po->collider->friction);
-        po->object->setRestitution(po->collider->bounciness);
+        po->object->setFriction(po->collider->Friction());
+        po->object->setRestitution(po->collider->Bounciness());
     }
     ApplyBodyFields(b);
     btRigidBody* body = po->Rigid();
@@ -389,12 +389,19 @@ void PhysicsWorld::RefreshHearing() {
 
 void PhysicsWorld::PickUpEdits() {
     RefreshHearing();
-    std::vector<Collider*> edited;
-    for (Collider* c : colliders_)
-        if (c->Edited()) edited.push_back(c);
-    for (Collider* c : edited) {
-        RemoveCollider(*c);
-        AddCollider(*c);
+    // Only a set field or a scale moved anywhere can make a collider differ from what it was
+    // built from; then each is compared as before, so a value set back rebuilds nothing.
+    uint64_t scales = Transform::ScaleEdits();
+    if (edited_ || scales != scaleEditsSeen_) {
+        edited_ = false;
+        scaleEditsSeen_ = scales;
+        std::vector<Collider*> edited;
+        for (Collider* c : colliders_)
+            if (c->Edited()) edited.push_back(c);
+        for (Collider* c : edited) {
+            RemoveCollider(*c);
+            AddCollider(*c);
+        }
     }
     for (size_t i = 0; i < objects_.size(); ++i) {
         RigidBody* b = objects_[i]->body;

@@ -43,6 +43,7 @@ public:
     void RebuildBody(RigidBody& b);
     void ApplyBodyFields(RigidBody& b);
     PhysicsObject* BodyObject(const RigidBody& b) const;
+    void NoteEdit() { edited_ = true; }  // a registered collider's field was set
 
 private:
     // The earlier-made object first, so reports come in the same order whatever the addresses.
@@ -93,6 +94,8 @@ private:
     Vec3 gravity_{0.f, -9.81f, 0.f};
     uint64_t nextSerial_ = 1;
     uint64_t hearersSeen_ = 0;
+    bool edited_ = false;
+    uint64_t scaleEditsSeen_ = ~uint64_t{0};
 };
 
 }  // namespace hr::platform

@@ -474,14 +474,11 @@ void PhysicsWorld::PhysicsStep(Engine&, float dt) {
     Report();
 }
 
-namespace {
-template <class P, class K>
-P* FindPair(std::vector<P>& sorted, const K& key) {
+PhysicsWorld::Pair* PhysicsWorld::FindPair(std::vector<Pair>& sorted, const PairKey& key) {
     auto it = std::lower_bound(sorted.begin(), sorted.end(), key,
-                               [](const P& p, const K& k) { return p.key < k; });
+                               [](const Pair& p, const PairKey& k) { return p.key < k; });
     return it != sorted.end() && it->key == key ? &*it : nullptr;
 }
-}  // namespace
 
 PhysicsWorld::PairKey PhysicsWorld::KeyOf(const PhysicsObject* a, const PhysicsObject* b) {
     if (b->serial < a->serial) std::swap(a, b);
@@ -491,19 +488,26 @@ PhysicsWorld::PairKey PhysicsWorld::KeyOf(const PhysicsObject* a, const PhysicsO
 void PhysicsWorld::Touch(PhysicsObject* a, PhysicsObject* b, float closest,
                          const btPersistentManifold* m) {
     PairKey key = KeyOf(a, b);
-    const Pair* before = FindPair(touching_, key);
+    Pair* before = FindPair(touching_, key);
     // Hysteresis keeps a resting contact from flickering in and out.
     if (closest > (before ? 0.02f : 0.001f)) return;
     bool trigger = a->trigger || b->trigger;
-    auto at = std::lower_bound(now_.begin(), now_.end(), Pair{key, {}});
-    if (at != now_.end() && at->key == key) return;
-    now_.insert(at, Pair{key, {trigger}});
+    // A pair counts once a step, as first found (a compound meets in several manifolds).
+    if (before) {
+        if (before->seenAt == reports_) return;
+        before->seenAt = reports_;
+        before->nowTrigger = trigger;
+    } else {
+        for (const Pair& p : fresh_)
+            if (p.key == key) return;
+        fresh_.push_back({key, trigger});
+    }
     if (trigger) {
         // Only an object that hears triggers is told; the others would do nothing with it.
-        auto kind = before && before->state.trigger ? Pending::Stay : Pending::Enter;
+        auto kind = before && before->trigger ? Pending::Stay : Pending::Enter;
         if (a->hears) events_.push_back({kind, a->colliderRef, b->colliderRef, {}, {}});
         if (b->hears) events_.push_back({kind, b->colliderRef, a->colliderRef, {}, {}});
-    } else if (m && (!before || before->state.trigger)) {
+    } else if (m && (!before || before->trigger)) {
         std::vector<ContactPoint> pa, pb;
         for (int k = 0; k < m->getNumContacts(); ++k) {
             const btManifoldPoint& p = m->getContactPoint(k);
@@ -514,14 +518,17 @@ void PhysicsWorld::Touch(PhysicsObject* a, PhysicsObject* b, float closest,
         }
         Vec3 va = a->body && a->Rigid() ? FromBt(a->Rigid()->getLinearVelocity()) : Vec3(0.f);
         Vec3 vb = b->body && b->Rigid() ? FromBt(b->Rigid()->getLinearVelocity()) : Vec3(0.f);
-        events_.push_back({Pending::Contact, a->colliderRef, b->colliderRef, pa, vb - va});
-        events_.push_back({Pending::Contact, b->colliderRef, a->colliderRef, pb, va - vb});
+        events_.push_back(
+            {Pending::Contact, a->colliderRef, b->colliderRef, std::move(pa), vb - va});
+        events_.push_back(
+            {Pending::Contact, b->colliderRef, a->colliderRef, std::move(pb), va - vb});
     }
 }
 
 void PhysicsWorld::Report() {
     events_.clear();
-    now_.clear();
+    fresh_.clear();
+    ++reports_;
     btDispatcher& d = bullet_->dispatcher;
     for (int i = 0, n = d.getNumManifolds(); i < n; ++i) {
         btPersistentManifold* m = d.getManifoldByIndexInternal(i);
@@ -535,30 +542,46 @@ void PhysicsWorld::Report() {
     }
     for (const TriggerOverlap& o : bullet_->dispatcher.overlaps)
         Touch(o.a, o.b, o.distance, nullptr);
+    // Leaves in key order; the pairs kept and the new ones merge into the next list.
+    std::sort(fresh_.begin(), fresh_.end());
+    now_.clear();
+    size_t f = 0;
     for (const Pair& p : touching_) {
-        if (!p.state.trigger || FindPair(now_, p.key)) continue;
+        if (p.seenAt == reports_) {
+            while (f < fresh_.size() && fresh_[f] < p) now_.push_back(fresh_[f++]);
+            now_.push_back({p.key, p.nowTrigger});
+            continue;
+        }
+        if (!p.trigger) continue;
         if (p.key.a->hears)
             events_.push_back({Pending::Leave, p.key.a->colliderRef, p.key.b->colliderRef, {}, {}});
         if (p.key.b->hears)
             events_.push_back({Pending::Leave, p.key.b->colliderRef, p.key.a->colliderRef, {}, {}});
     }
+    now_.insert(now_.end(), fresh_.begin() + static_cast<std::ptrdiff_t>(f), fresh_.end());
     touching_.swap(now_);
 
-    std::vector<Pending>& events = events_;
-    for (auto& e : events) {
+    for (auto& e : events_) {
         Collider* self = e.self.Get();
         Collider* other = e.other.Get();
         if (!self || !other || self->IsDestroyed() || other->IsDestroyed()) continue;
+        // Taken before any hook runs: a component added by one hears the next event, not this.
+        // A trigger event goes only to the components whose class has a trigger hook.
         std::vector<Component*>& receivers = receivers_;
         receivers.clear();
-        for (auto& c : self->Object().Components()) receivers.push_back(c.get());
-        Contact contact;
-        if (e.kind == Pending::Contact) {
+        bool contactEvent = e.kind == Pending::Contact;
+        for (auto& c : self->Object().Components())
+            if (contactEvent || c->HearsTriggers()) receivers.push_back(c.get());
+        if (contactEvent) {
+            Contact contact;
             contact.other = other;
             contact.otherBody = other->AttachedBody();
             contact.otherTag = other->Tag();
             contact.points = e.points;
             contact.relativeVelocity = e.relativeVelocity;
+            for (Component* r : receivers)
+                if (!r->IsDestroyed() && e.self && e.other) r->OnContact(contact);
+            continue;
         }
         for (Component* r : receivers) {
             if (r->IsDestroyed() || !e.self || !e.other) continue;
@@ -573,7 +596,6 @@ void PhysicsWorld::Report() {
                     r->OnTriggerLeave(*other);
                     break;
                 case Pending::Contact:
-                    r->OnContact(contact);
                     break;
             }
         }

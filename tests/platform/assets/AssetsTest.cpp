@@ -187,7 +187,7 @@ TEST_F(AssetsTest, TemplateFieldsAndReferencesLandInTheCopy) {
     EXPECT_EQ(a.GetTransform().Position(), Vec3(1, 0, 2));
     EXPECT_EQ(b.GetTransform().Position(), Vec3(9, 0, 9));
     EXPECT_FALSE(hand->IsActiveInHierarchy());
-    EXPECT_TRUE(hand->Get<SphereCollider>()->isTrigger);
+    EXPECT_TRUE(hand->Get<SphereCollider>()->IsTrigger());
     SceneObject* copy = FindByPath(a, "Copy");
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->tag, "Spot");

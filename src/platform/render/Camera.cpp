@@ -22,7 +22,7 @@ public:
 
 // Camera::Main runs many times a frame and finding the service was most of its cost; the list
 // lives as long as its engine and forgets itself here when it goes.
-CameraList* lastList = nullptr;
+thread_local CameraList* lastList = nullptr;
 
 CameraList::~CameraList() {
     if (lastList == this) lastList = nullptr;

@@ -14,8 +14,8 @@ SceneObject& Box(Scene& s, const char* name, Vec3 at, Vec3 size, bool trigger = 
     auto& o = s.CreateObject(name);
     o.GetTransform().SetPosition(at);
     auto& b = o.AddComponent<BoxCollider>();
-    b.size = size;
-    b.isTrigger = trigger;
+    b.SetSize(size);
+    if (trigger) b.SetTrigger(true);
     return o;
 }
 
@@ -30,7 +30,7 @@ void BuildCourt(Scene& s) {
             rim.tag = "Hoop";
             rim.GetTransform().SetPosition(
                 {0.23f * std::cos(a), 3.05f, side * 11.7f + 0.23f * std::sin(a)});
-            rim.AddComponent<SphereCollider>().radius = 0.02f;
+            rim.AddComponent<SphereCollider>().SetRadius(0.02f);
         }
         Box(s, "RimVolume", {0, 3.1f, side * 11.7f}, {0.4f, 0.1f, 0.4f}, true);
         Box(s, "ScoreVolume", {0, 2.9f, side * 11.7f}, {0.3f, 0.1f, 0.3f}, true);
@@ -41,23 +41,23 @@ void BuildCourt(Scene& s) {
     ball.tag = "Ball";
     ball.GetTransform().SetPosition({0, 2, 0});
     auto& bs = ball.AddComponent<SphereCollider>();
-    bs.radius = 0.12f;
-    bs.bounciness = 0.8f;
+    bs.SetRadius(0.12f);
+    bs.SetBounciness(0.8f);
     ball.AddComponent<RigidBody>().mass = 0.6f;
     for (float side : {-1.f, 1.f}) {
         auto& c = s.CreateObject("Character");
         c.GetTransform().SetPosition({side * 2.f, 0, 0});
         auto& col = c.AddComponent<SphereCollider>();
-        col.radius = 0.95f;
-        col.center = {0, 0.95f, 0};
+        col.SetRadius(0.95f);
+        col.SetCenter({0, 0.95f, 0});
         auto& rb = c.AddComponent<RigidBody>();
         rb.mass = 20.f;
         rb.constraints = kFreezePositionY | kFreezeRotation;
         auto& grab = s.CreateObject("Grab", &c.GetTransform());
         grab.GetTransform().SetLocalPosition({0, 1, 0.5f});
         auto& g = grab.AddComponent<SphereCollider>();
-        g.radius = 0.5f;
-        g.isTrigger = true;
+        g.SetRadius(0.5f);
+        g.SetTrigger(true);
     }
 }
 

@@ -51,7 +51,8 @@ void Autopilot::OnFrame() {
         sinceLook_ = 0.f;
         Decide();
     }
-    auto& controls = GetEngine().Service<platform::Controls>();
+    if (!controls_) controls_ = &GetEngine().Service<platform::Controls>();
+    platform::Controls& controls = *controls_;
     Vec3 pos = me_->mover->Position();
     Vec3 to = Flat(target_ - pos);
     float dist = glm::length(to);

@@ -4,6 +4,10 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
+namespace hr::platform {
+class Controls;
+}
+
 namespace hr {
 
 class CharacterManagerSC;
@@ -27,6 +31,7 @@ private:
     float Draw();  // 0..1
 
     CharacterManagerSC* me_ = nullptr;
+    platform::Controls* controls_ = nullptr;  // the engine's, kept for its life
     Plan plan_ = Plan::Idle;
     platform::Vec3 target_{0.f};
     bool haveSpot_ = false;

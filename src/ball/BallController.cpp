@@ -282,7 +282,7 @@ void BallController::Interactable(bool tf) {
     if (pasif) return;
     if (rgBody) rgBody->SetKinematic(!tf);
     // Only a real change: rebuilding the collider would report its touches anew.
-    if (colider && colider->isTrigger == tf) colider->SetTrigger(!tf);
+    if (colider && colider->IsTrigger() == tf) colider->SetTrigger(!tf);
 }
 
 void BallController::ZeroVelocity() {

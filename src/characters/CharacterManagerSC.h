@@ -20,7 +20,7 @@ class NetworkPlayer;
 
 // The one character component shared by the local player, the NPC and both online sides: its
 // match state and the actions the controllers, the animations and the physics step ask of it.
-class CharacterManagerSC : public platform::Component {
+class CharacterManagerSC final : public platform::Component {
 public:
     bool player = false;
     float speed = Config::speed;  // from the template; rewritten on the first physics step

@@ -5,7 +5,7 @@
 namespace hr {
 
 // One hoop: where the ball scores and where a dunker hangs and lands.
-class HoopController : public platform::Component {
+class HoopController final : public platform::Component {
 public:
     // Its first child holds the score volume; its parent is the rim that tilts on a dunk.
     platform::Transform* trigger = nullptr;  // from the template

@@ -35,15 +35,20 @@ void PlayerController::LockControlDone(CharacterManagerSC* characterManager) {
     if (characterManager && characterManager == characterManagerSC) locked = false;
 }
 
+// The engine keeps its services until it goes, so the first answer holds.
+platform::Controls& PlayerController::Controls() {
+    if (!controls_) controls_ = &GetEngine().Service<platform::Controls>();
+    return *controls_;
+}
+
 void PlayerController::OnFrame() {
     if (locked || !characterManagerSC || !characterManagerSC->CanShoot()) return;
-    if (GetEngine().Service<platform::Controls>().ShotReleasedThisFrame())
-        characterManagerSC->ShootReady();
+    if (Controls().ShotReleasedThisFrame()) characterManagerSC->ShootReady();
 }
 
 void PlayerController::OnPhysicsStep() {
     if (locked || !characterManagerSC) return;
-    auto& controls = GetEngine().Service<platform::Controls>();
+    auto& controls = Controls();
     float h = controls.GetAxis(Config::horizontal);
     float v = controls.GetAxis(Config::vertical);
     float m = Utilities::GetInputMagnitude(h, v);

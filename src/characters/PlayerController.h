@@ -4,6 +4,10 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
 
+namespace hr::platform {
+class Controls;
+}
+
 namespace hr {
 
 class CharacterManagerSC;
@@ -26,6 +30,10 @@ public:
 
     void LockControl(CharacterManagerSC* characterManager);
     void LockControlDone(CharacterManagerSC* characterManager);
+
+private:
+    platform::Controls& Controls();
+    platform::Controls* controls_ = nullptr;
 };
 
 }  // namespace hr

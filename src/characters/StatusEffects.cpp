@@ -75,8 +75,8 @@ void CharacterManagerSC::Freeze() {
         FreeBall();
     }
     if (colider) {
-        colider->center = Vec3(0.f, kIceRadius, 0.f);
-        colider->radius = kIceRadius;
+        colider->SetCenter(Vec3(0.f, kIceRadius, 0.f));
+        colider->SetRadius(kIceRadius);
     }
     if (rgBody) {
         // It slides on the floor and spins about the vertical, and nothing else.
@@ -99,8 +99,8 @@ void CharacterManagerSC::FreezeE() {
 void CharacterManagerSC::FreezeDone() {
     FreezeDoneE();
     if (colider) {
-        colider->center = Vec3(0.f, kBodyRadius, 0.f);
-        colider->radius = kBodyRadius;
+        colider->SetCenter(Vec3(0.f, kBodyRadius, 0.f));
+        colider->SetRadius(kBodyRadius);
     }
     if (rgBody) {
         rgBody->SetMass(kBodyMass);

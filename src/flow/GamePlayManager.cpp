@@ -18,8 +18,9 @@
 namespace hr {
 
 void GamePlayManager::OnCreate() {
+    // The templates stay loaded from one scene to the next: every match and every return to the
+    // hub builds the same characters and court.
     using platform::Resources;
-    Resources::UnloadUnused();
     GlobalVariables::multiPlayer = false;
 
     platform::Scene& scene = GetScene();

@@ -16,8 +16,9 @@
 namespace hr {
 
 void PracticeManager::OnCreate() {
+    // The templates stay loaded from one scene to the next: every match and every return to the
+    // hub builds the same characters and court.
     using platform::Resources;
-    Resources::UnloadUnused();
     GlobalVariables::ResetMatch();
 
     platform::Scene& scene = GetScene();

@@ -30,6 +30,8 @@ std::array<float, 4> FocusAlphas(float h, float v) {
 }
 
 void JoystickFocusController::OnFrame() {
+    // The highlights only show: nothing reads them back.
+    if (!GetEngine().Drawn()) return;
     auto* controls = GetEngine().FindService<platform::Controls>();
     float h = controls ? controls->GetAxis(Config::horizontal) : 0.f;
     float v = controls ? controls->GetAxis(Config::vertical) : 0.f;
@@ -102,12 +104,13 @@ void JoystickPlacement::OnDeactivate() {
 }
 
 void JoystickPlacement::OnFrame() {
-    platform::TouchStick* t = Stick(GetEngine());
+    // The input service lives as long as the engine, so once found it is kept.
+    if (!input_) input_ = GetEngine().FindService<platform::DeviceInput>();
     auto* l = Object().Get<platform::RectLayout>();
-    if (!t || !l) return;
+    if (!input_ || !l) return;
+    platform::TouchStick* t = &input_->Stick();
     // The HUD fills the screen, so the area is placed straight on it.
-    auto* input = GetEngine().FindService<platform::DeviceInput>();
-    platform::Vec2 screen = input->ScreenSize();
+    platform::Vec2 screen = input_->ScreenSize();
     platform::UiRect r = platform::ui::Place(*l, {{0.f, 0.f}, screen}, platform::ui::Scale(screen));
     t->enabled = true;
     t->useArea = true;

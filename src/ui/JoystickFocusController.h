@@ -6,6 +6,7 @@
 #include "platform/core/Math.h"
 
 namespace hr::platform {
+class DeviceInput;
 class GroupAlpha;
 class Text;
 }  // namespace hr::platform
@@ -48,6 +49,9 @@ public:
     void OnFrame() override;
     // Reads the stored setting again (after it changed).
     void Setup();
+
+private:
+    platform::DeviceInput* input_ = nullptr;
 };
 
 // The hub's button that steps the stick through its placements and sizes, and says which.

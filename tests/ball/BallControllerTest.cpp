@@ -164,7 +164,7 @@ TEST_F(BallControllerTest, SetupHoldsTheBallOutForTwoSecondsThenPutsItInPlay) {
     EXPECT_TRUE(ball.ballIsDeactive);
     EXPECT_FALSE(ball.ballMeshHolder->ActiveSelf());
     EXPECT_TRUE(ball.rgBody->isKinematic);
-    EXPECT_TRUE(ball.colider->isTrigger);
+    EXPECT_TRUE(ball.colider->IsTrigger());
 
     court.Steps(50);
     court.player->Unlock();  // the ball out of play still holds every character
@@ -181,7 +181,7 @@ TEST_F(BallControllerTest, SetupHoldsTheBallOutForTwoSecondsThenPutsItInPlay) {
     EXPECT_GT(glm::length(court.journal.activeSpin), 0.1f);
     EXPECT_FALSE(ball.ballIsDeactive);
     EXPECT_FALSE(ball.rgBody->isKinematic);
-    EXPECT_FALSE(ball.colider->isTrigger);
+    EXPECT_FALSE(ball.colider->IsTrigger());
     EXPECT_EQ(ball.rgBody->constraints, platform::kFreezeNone);
     EXPECT_FALSE(GlobalVariables::timeOut);
     EXPECT_EQ(court.journal.unlocks, (std::vector<CharacterManagerSC*>{court.player, court.npc}));
@@ -393,7 +393,7 @@ TEST_F(BallControllerTest, TakingAndLosingTheBallSwitchBodyAndCollider) {
     EXPECT_FALSE(ball.ballInAir);
     EXPECT_EQ(ball.GetTransform().LocalScale(), Vec3(1.f));
     EXPECT_TRUE(ball.rgBody->isKinematic);
-    EXPECT_TRUE(ball.colider->isTrigger);
+    EXPECT_TRUE(ball.colider->IsTrigger());
 
     ball.FreeBall();
     EXPECT_EQ(court.journal.freeBall, 1);
@@ -402,7 +402,7 @@ TEST_F(BallControllerTest, TakingAndLosingTheBallSwitchBodyAndCollider) {
     EXPECT_EQ(ball.GetTransform().Parent(), nullptr);
     ExpectNear(ball.GetTransform().Position(), {1.f, 1.2f, 0.f});
     EXPECT_FALSE(ball.rgBody->isKinematic);
-    EXPECT_FALSE(ball.colider->isTrigger);
+    EXPECT_FALSE(ball.colider->IsTrigger());
 
     ball.Grabbed(court.player);
     ball.GetTransform().SetParent(&hand.GetTransform(), false);

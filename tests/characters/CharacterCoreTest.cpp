@@ -33,8 +33,8 @@ protected:
         cam.GetTransform().SetRotation(platform::LookRotation({0, -1, 1}));
         root = &s.CreateObject("Player");
         auto& sphere = root->AddComponent<platform::SphereCollider>();
-        sphere.radius = 0.95f;
-        sphere.center = {0, 0.95f, 0};
+        sphere.SetRadius(0.95f);
+        sphere.SetCenter({0, 0.95f, 0});
         body = &root->AddComponent<platform::RigidBody>();
         body->mass = 20.f;
         body->constraints = platform::kFreezePositionY | platform::kFreezeRotation;

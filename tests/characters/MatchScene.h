@@ -58,7 +58,7 @@ public:
             auto& floor = s.CreateObject("Floor");
             floor.tag = "Ground";
             floor.GetTransform().SetPosition({0, -0.5f, 0});
-            floor.AddComponent<platform::BoxCollider>().size = {40, 1, 40};
+            floor.AddComponent<platform::BoxCollider>().SetSize({40, 1, 40});
         }
 
         a = MakeCharacter({-3, 0, 0});

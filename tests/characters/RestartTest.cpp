@@ -117,7 +117,7 @@ TEST(Dunking, PracticeDunkSlamsThroughAndPutsTheBallBackOnLanding) {
     ASSERT_TRUE(s.a->dunking);
     EXPECT_TRUE(s.ball->dunk);
     EXPECT_TRUE(s.ball->ballIsDeactive);
-    EXPECT_TRUE(s.a->colider->isTrigger);
+    EXPECT_TRUE(s.a->colider->IsTrigger());
     EXPECT_TRUE(GlobalVariables::timeOut);
     EXPECT_TRUE(Has(s.journal.locks, s.a));
 
@@ -139,7 +139,7 @@ TEST(Dunking, PracticeDunkSlamsThroughAndPutsTheBallBackOnLanding) {
     EXPECT_FALSE(s.ball->ballIsDeactive);
     EXPECT_FALSE(GlobalVariables::timeOut);
     EXPECT_FALSE(s.RimTilted());
-    EXPECT_FALSE(s.a->colider->isTrigger);
+    EXPECT_FALSE(s.a->colider->IsTrigger());
     EXPECT_FALSE(s.a->santra);  // no restart without an opponent
     EXPECT_TRUE(Has(s.journal.unlocks, s.a));
 }
@@ -186,8 +186,8 @@ TEST(Restart, StillCelebrationFromTheOwnHalfAndRunFromTheAttackingHalf) {
         EXPECT_FLOAT_EQ(s.journal2.santras[0].first, ownHalf ? 0.1f : 0.7f);
         EXPECT_TRUE(s.journal2.santras[0].second);
         EXPECT_TRUE(s.b->corner);
-        EXPECT_TRUE(s.a->colider->isTrigger);
-        EXPECT_TRUE(s.b->colider->isTrigger);
+        EXPECT_TRUE(s.a->colider->IsTrigger());
+        EXPECT_TRUE(s.b->colider->IsTrigger());
         EXPECT_TRUE(Has(s.journal.locks, s.a));
         EXPECT_TRUE(Has(s.journal.locks, s.b));
         EXPECT_TRUE(GlobalVariables::timeOut);
@@ -219,7 +219,7 @@ TEST(Restart, BallReturnsInFrontOfTheCornerSoonerTheLongerTheWalk) {
             EXPECT_GE(s.b->cornerTime, 1.5f);
         }
         EXPECT_TRUE(s.ball->ballIsDeactive);
-        EXPECT_FALSE(s.b->colider->isTrigger);
+        EXPECT_FALSE(s.b->colider->IsTrigger());
         int steps = 0;
         ASSERT_TRUE(s.StepUntil(
             [&] {
@@ -259,7 +259,7 @@ TEST(Restart, ConcederFreeAtTheReturnScorerAfterItsSantraUnlessTheCameraHoldsIt)
             EXPECT_FALSE(s.a->santra);
             EXPECT_EQ(s.journal.unlocks.back(), s.a);
         }
-        EXPECT_FALSE(s.a->colider->isTrigger);
+        EXPECT_FALSE(s.a->colider->IsTrigger());
     }
 }
 
@@ -339,7 +339,7 @@ TEST(StatusEffects, IceOnTheHolderFreesTheBallAndSlidesTheBlock) {
     EXPECT_TRUE(s.a->cantGrab);
     EXPECT_FALSE(s.HeldShown());
     EXPECT_GT(glm::length(s.ball->rgBody->Velocity()), 1.f);
-    EXPECT_FLOAT_EQ(s.a->colider->radius, 1.9f);
+    EXPECT_FLOAT_EQ(s.a->colider->Radius(), 1.9f);
     EXPECT_FLOAT_EQ(s.a->rgBody->mass, 10.f);
     EXPECT_EQ(s.a->animator->speed, 0.f);
     EXPECT_TRUE(Has(s.journal.locks, s.a));
@@ -350,7 +350,7 @@ TEST(StatusEffects, IceOnTheHolderFreesTheBallAndSlidesTheBlock) {
 
     s.a->FreezeDone();
     EXPECT_FALSE(s.a->freeze);
-    EXPECT_FLOAT_EQ(s.a->colider->radius, 0.95f);
+    EXPECT_FLOAT_EQ(s.a->colider->Radius(), 0.95f);
     EXPECT_FLOAT_EQ(s.a->rgBody->mass, 20.f);
     EXPECT_EQ(glm::length(s.a->rgBody->Velocity()), 0.f);
     EXPECT_EQ(s.a->animator->speed, 1.f);

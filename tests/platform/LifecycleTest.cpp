@@ -23,6 +23,12 @@ private:
     Journal* j_;
 };
 
+// A service with nothing to do, made on first use.
+class IdleService : public EngineSystem {
+public:
+    explicit IdleService(Engine&) {}
+};
+
 class RoutineProbe : public Probe {
 public:
     using Probe::Probe;
@@ -362,6 +368,97 @@ TEST(Lifecycle, FindHonoursInactiveObjects) {
     EXPECT_EQ(hidden.FindInParents<Probe>()->Label(), "h");
     EXPECT_EQ(s.FindObject("hidden"), nullptr);
     EXPECT_EQ(s.FindObject("hidden", true), &hidden);
+}
+
+// A final type: FindAll answers it from the scene's list of that type, not by a walk.
+class Mark final : public Component {
+public:
+    explicit Mark(int n = 0) : n(n) {}
+    int n;
+};
+
+// Finds whoever is destroyed with it, while the scene is freeing what went before.
+class MarkCounter : public Component {
+public:
+    explicit MarkCounter(std::vector<int>* seen) : seen_(seen) {}
+    void OnDestroy() override {
+        for (Mark* m : GetScene().FindAll<Mark>(true)) seen_->push_back(m->n);
+    }
+
+private:
+    std::vector<int>* seen_;
+};
+
+std::vector<int> Marks(const Scene& s, bool includeInactive) {
+    std::vector<int> out;
+    for (Mark* m : s.FindAll<Mark>(includeInactive)) out.push_back(m->n);
+    return out;
+}
+
+// The walk over every object that FindAll does for other types.
+std::vector<int> WalkedMarks(const Scene& s, bool includeInactive) {
+    std::vector<int> out;
+    for (Component* c : s.FindAll<Component>(includeInactive))
+        if (auto* m = dynamic_cast<Mark*>(c)) out.push_back(m->n);
+    return out;
+}
+
+TEST(Lifecycle, FindAllOfAFinalTypeKeepsUpWithTheScene) {
+    Engine engine;
+    Scene& s = engine.GetScene();
+    auto same = [&](const char* step, std::vector<int> want) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(Marks(s, true), want);
+        EXPECT_EQ(Marks(s, true), WalkedMarks(s, true));
+        EXPECT_EQ(Marks(s, false), WalkedMarks(s, false));
+    };
+    auto& a = s.CreateObject("a");
+    a.AddComponent<Mark>(1);
+    auto& b = s.CreateObject("b");
+    b.AddComponent<Mark>(2);
+    same("first ask", {1, 2});
+
+    a.AddComponent<Mark>(3);  // later, on the older object: found in the object's order
+    auto& c = s.CreateObject("c", &b.GetTransform());
+    c.AddComponent<Mark>(4);
+    same("added", {1, 3, 2, 4});
+
+    b.SetActive(false);
+    same("hidden with its child", {1, 3, 2, 4});
+    EXPECT_EQ(Marks(s, false), (std::vector<int>{1, 3}));
+    b.SetActive(true);
+
+    SceneObject& copy = s.Instantiate(b);
+    copy.Get<Mark>()->n = 5;
+    copy.GetTransform().Children()[0]->Object().Get<Mark>()->n = 6;
+    same("copied", {1, 3, 2, 4, 5, 6});
+
+    s.Destroy(*a.Get<Mark>());
+    same("destroyed, not yet freed", {3, 2, 4, 5, 6});
+    engine.Tick(0.02f);
+    same("freed", {3, 2, 4, 5, 6});
+
+    s.BeginBuild();
+    s.CreateObject("built").AddComponent<Mark>(7);
+    same("in a build", {3, 2, 4, 5, 6, 7});
+    s.AbortBuild();
+    same("build thrown away", {3, 2, 4, 5, 6});
+
+    std::vector<int> seen;
+    copy.AddComponent<MarkCounter>(&seen);
+    s.Destroy(*a.Get<Mark>());
+    s.Destroy(copy);
+    engine.Tick(0.02f);
+    EXPECT_EQ(seen, (std::vector<int>{2, 4}));  // neither the freed mark nor the dying copy's
+    same("all gone", {2, 4});
+}
+
+TEST(Lifecycle, AServiceMadeAfterAFailedLookUpIsFound) {
+    Engine engine;
+    EXPECT_EQ(engine.FindService<IdleService>(), nullptr);
+    auto& made = engine.Service<IdleService>();
+    EXPECT_EQ(engine.FindService<IdleService>(), &made);
+    EXPECT_EQ(&engine.Service<IdleService>(), &made);
 }
 
 }  // namespace

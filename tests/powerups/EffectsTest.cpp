@@ -61,7 +61,7 @@ TEST(PowerUpEffect, IceFreezesTheOpponentAndKnocksTheBallLoose) {
         int steps = StepsInForce(p, 10 * kSecond);
         EXPECT_NEAR(steps * kFrame, Config::powerUpIceEndTime, 2 * kFrame);
         EXPECT_FALSE(other.freeze);
-        EXPECT_EQ(other.colider->radius, 0.95f);
+        EXPECT_EQ(other.colider->Radius(), 0.95f);
         EXPECT_EQ(p.j.ends, std::vector<ParticleEffects>{ParticleEffects::iceBox});
         EXPECT_TRUE(p.j.Showed(ParticleEffects::icePowerUpEnd));
         EXPECT_TRUE(p.j.Played(26));

@@ -31,11 +31,11 @@ TEST(PowerUpAssets, TheTemplateOffersEveryPowerUpOnceWithItsOwnLookAndPicture) {
     // Both volumes are triggers: nothing bumps into a power-up or the rocket.
     auto* pick = p.root->Get<platform::SphereCollider>();
     ASSERT_NE(pick, nullptr);
-    EXPECT_TRUE(pick->isTrigger);
+    EXPECT_TRUE(pick->IsTrigger());
     ASSERT_NE(p.rocket, nullptr);
     auto* blast = p.rocket->Get<platform::SphereCollider>();
     ASSERT_NE(blast, nullptr);
-    EXPECT_TRUE(blast->isTrigger);
+    EXPECT_TRUE(blast->IsTrigger());
     EXPECT_FALSE(p.rocket->Object().ActiveSelf());
 }
 

@@ -62,7 +62,7 @@ TEST(Rocket, PassesThroughItsTargetUntilItCanTurnHard) {
     auto* reach = p.rocket->Get<platform::SphereCollider>();
     p.s.Steps(1);
     EXPECT_LT(glm::distance(reach->WorldCenter(), sensor->WorldCenter()),
-              reach->radius + sensor->radius)
+              reach->Radius() + sensor->Radius())
         << "the two volumes overlap";
     p.s.Steps(5);
     EXPECT_LT(p.rocket->rs, RocketLaunchController::kArmedTurnRate);

@@ -52,13 +52,23 @@ void ReadConstraints(RigidBody& rb, const Json& j, DecodeContext& c) {
     rb.constraints = bits;
 }
 
+// A collider's field read into its setter, starting from the value it holds.
+template <class C, class B, class V>
+auto Through(V (B::*get)() const, void (B::*set)(V)) {
+    return [get, set](C& c, const Json& j, DecodeContext& ctx) {
+        V v = (c.*get)();
+        Decode(j, v, ctx);
+        (c.*set)(v);
+    };
+}
+
 template <class C>
 FieldList<C> ColliderFields() {
     FieldList<C> f;
-    f.Add("center", &C::center)
-        .Add("isTrigger", &C::isTrigger)
-        .Add("friction", &C::friction)
-        .Add("bounciness", &C::bounciness);
+    f.Custom("center", Through<C>(&Collider::Center, &Collider::SetCenter))
+        .Custom("isTrigger", Through<C>(&Collider::IsTrigger, &Collider::SetTrigger))
+        .Custom("friction", Through<C>(&Collider::Friction, &Collider::SetFriction))
+        .Custom("bounciness", Through<C>(&Collider::Bounciness, &Collider::SetBounciness));
     return f;
 }
 
@@ -200,15 +210,20 @@ void RegisterPlatformTypes() {
                                        .Add("farClip", &Camera::farClip)
                                        .Add("isMain", &Camera::isMain)
                                        .Add("cullingMask", &Camera::cullingMask));
-    reg.Register<SphereCollider>(
-        "SphereCollider", ColliderFields<SphereCollider>().Add("radius", &SphereCollider::radius));
-    reg.Register<BoxCollider>("BoxCollider",
-                              ColliderFields<BoxCollider>().Add("size", &BoxCollider::size));
-    reg.Register<CapsuleCollider>("CapsuleCollider",
-                                  ColliderFields<CapsuleCollider>()
-                                      .Add("radius", &CapsuleCollider::radius)
-                                      .Add("height", &CapsuleCollider::height)
-                                      .Add("direction", &CapsuleCollider::direction));
+    using Sphere = SphereCollider;
+    using Box = BoxCollider;
+    using Capsule = CapsuleCollider;
+    reg.Register<Sphere>("SphereCollider",
+                         ColliderFields<Sphere>().Custom(
+                             "radius", Through<Sphere>(&Sphere::Radius, &Sphere::SetRadius)));
+    reg.Register<Box>("BoxCollider", ColliderFields<Box>().Custom(
+                                         "size", Through<Box>(&Box::Size, &Box::SetSize)));
+    reg.Register<Capsule>(
+        "CapsuleCollider",
+        ColliderFields<Capsule>()
+            .Custom("radius", Through<Capsule>(&Capsule::Radius, &Capsule::SetRadius))
+            .Custom("height", Through<Capsule>(&Capsule::Height, &Capsule::SetHeight))
+            .Custom("direction", Through<Capsule>(&Capsule::Direction, &Capsule::SetDirection)));
     RegisterStruct<NavBox>(
         FieldList<NavBox>().Add("center", &NavBox::center).Add("size", &NavBox::size));
     RegisterStruct<NavBuildSettings>(FieldList<NavBuildSettings>()

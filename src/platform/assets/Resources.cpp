@@ -12,7 +12,15 @@ namespace fs = std::filesystem;
 
 namespace {
 fs::path root;
-std::map<std::string, std::shared_ptr<const Template>, std::less<>> cache;
+// A template is read, checked and trial-built once until its file changes on disk (or another
+// assets folder is set): every match builds its characters and court again.
+struct Loaded {
+    std::string file;
+    fs::file_time_type written;
+    uintmax_t size = 0;
+    std::shared_ptr<const Template> parsed;
+};
+std::map<std::string, Loaded, std::less<>> cache;
 std::vector<std::string> loading;  // names being loaded, to catch a template that holds itself
 constexpr size_t kMaxTemplateNesting = 32;
 
@@ -42,9 +50,15 @@ fs::path Assets::Locate(const char* argv0) {
 }
 
 std::shared_ptr<const Template> Resources::Load(const std::string& name) {
-    if (auto it = cache.find(name); it != cache.end()) return it->second;
     CheckAssetName(name, Assets::Root() / "templates");
     fs::path file = Assets::Root() / "templates" / (name + ".json");
+    std::error_code stamp;
+    auto written = fs::last_write_time(file, stamp);
+    uintmax_t size = stamp ? 0 : fs::file_size(file, stamp);
+    if (auto it = cache.find(name);
+        it != cache.end() && it->second.file == file.string() &&
+        (stamp || (it->second.written == written && it->second.size == size)))
+        return it->second.parsed;
     if (std::find(loading.begin(), loading.end(), name) != loading.end())
         throw AssetError(file.string(), "", "the template contains a copy of itself");
     if (loading.size() >= kMaxTemplateNesting)
@@ -62,7 +76,7 @@ std::shared_ptr<const Template> Resources::Load(const std::string& name) {
         throw;
     }
     loading.pop_back();
-    cache[name] = t;
+    cache[name] = {file.string(), written, size, t};
     return t;
 }
 
@@ -80,7 +94,7 @@ void Resources::UnloadUnused() {
     for (bool dropped = true; dropped;) {
         dropped = false;
         for (auto it = cache.begin(); it != cache.end();) {
-            if (it->second.use_count() == 1) {
+            if (it->second.parsed.use_count() == 1) {
                 it = cache.erase(it);
                 dropped = true;
             } else {

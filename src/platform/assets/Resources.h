@@ -17,7 +17,8 @@ public:
     static std::filesystem::path Locate(const char* argv0);
 };
 
-// Templates by name, loaded once and kept while anything uses them.
+// Templates by name, loaded once and kept until UnloadUnused finds nothing uses them; a file that
+// changed on disk is read again.
 class Resources {
 public:
     // Throws AssetError when the file is missing or broken.

@@ -4,6 +4,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Routine.h"
@@ -104,8 +106,7 @@ public:
     // use with T(Engine&) and driven by the frame loop until the engine goes.
     template <class T>
     T& Service() {
-        for (auto& s : ownedServices_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return *t;
+        if (T* t = FindService<T>()) return *t;
         auto made = std::make_unique<T>(*this);
         T& ref = *made;
         ownedServices_.push_back(std::move(made));
@@ -114,9 +115,18 @@ public:
     }
     template <class T>
     T* FindService() const {
+        // Hooks ask every frame; an answer, none included, holds until another service is made.
+        if (foundFor_ != ownedServices_.size()) {
+            found_.clear();
+            foundFor_ = ownedServices_.size();
+        }
+        for (auto& [type, service] : found_)
+            if (type == &typeid(T)) return static_cast<T*>(service);
+        T* hit = nullptr;
         for (auto& s : ownedServices_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
-        return nullptr;
+            if ((hit = dynamic_cast<T*>(s.get()))) break;
+        found_.emplace_back(&typeid(T), hit);
+        return hit;
     }
 
     void Tick(float realDelta);
@@ -144,6 +154,8 @@ private:
     RoutineRunner routines_{time_};
     DelayedCalls calls_{time_};
     std::unique_ptr<SettingsStore> settings_;
+    mutable std::vector<std::pair<const std::type_info*, void*>> found_;
+    mutable size_t foundFor_ = 0;
     std::vector<std::unique_ptr<EngineSystem>> ownedServices_;
     Scene scene_{*this};
     std::vector<EngineSystem*> systems_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <typeinfo>
 #include <unordered_set>
 
 #include "platform/core/Engine.h"
@@ -79,11 +80,7 @@ void Scene::AbortBuild() {
     std::unordered_set<SceneObject*> gone(made.begin(), made.end());
     std::erase_if(objects_,
                   [&](const std::unique_ptr<SceneObject>& p) { return gone.count(p.get()) != 0; });
-    auto isDead = [&](Component* c) { return dead_.count(c) != 0; };
-    std::erase_if(components_, isDead);
-    for (auto& list : hookLists_) std::erase_if(list, isDead);
-    std::erase_if(startQueue_, isDead);
-    dead_.clear();
+    ForgetDead();
 }
 
 SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
@@ -179,6 +176,40 @@ void Scene::Register(Component& c) {
     components_.push_back(&c);
     for (int h = 0; h < 3; ++h)
         if (c.hooks_ & (1u << h)) hookLists_[h].push_back(&c);
+    if (typeLists_.empty()) return;
+    const std::type_info& type = typeid(c);
+    for (TypeList& list : typeLists_) {
+        if (*list.type != type) continue;
+        // Behind its own object's earlier components and those of earlier objects.
+        const uint64_t id = c.object_->Id();
+        auto& v = list.components;
+        auto at = std::upper_bound(v.begin(), v.end(), id,
+                                   [](uint64_t i, const Typed& t) { return i < t.objectId; });
+        v.insert(at, Typed{id, &c});
+    }
+}
+
+const std::vector<Scene::Typed>& Scene::OfType(const std::type_info& type) const {
+    for (const TypeList& list : typeLists_)
+        if (*list.type == type) return list.components;
+    TypeList list{&type, {}};
+    for (Component* c : components_)
+        if (!dead_.count(c) && typeid(*c) == type) list.components.push_back({c->object_->Id(), c});
+    // Registration order already keeps an object's components in their order on it.
+    std::stable_sort(list.components.begin(), list.components.end(),
+                     [](const Typed& a, const Typed& b) { return a.objectId < b.objectId; });
+    typeLists_.push_back(std::move(list));
+    return typeLists_.back().components;
+}
+
+void Scene::ForgetDead() {
+    auto isDead = [&](Component* c) { return dead_.count(c) != 0; };
+    std::erase_if(components_, isDead);
+    for (auto& list : hookLists_) std::erase_if(list, isDead);
+    std::erase_if(startQueue_, isDead);
+    for (TypeList& list : typeLists_)
+        std::erase_if(list.components, [&](const Typed& t) { return isDead(t.component); });
+    dead_.clear();
 }
 
 void Scene::CreateAndActivate(Component& c) {
@@ -346,13 +377,7 @@ void Scene::FlushDestroyed() {
         }
     }
     // Freed components leave the hook lists only here, where no hook is iterating them.
-    if (!dead_.empty()) {
-        auto isDead = [&](Component* c) { return dead_.count(c) != 0; };
-        std::erase_if(components_, isDead);
-        for (auto& list : hookLists_) std::erase_if(list, isDead);
-        std::erase_if(startQueue_, isDead);
-        dead_.clear();
-    }
+    if (!dead_.empty()) ForgetDead();
 }
 
 void Scene::Change(std::string name) {

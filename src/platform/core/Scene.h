@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <unordered_set>
@@ -87,6 +88,17 @@ public:
     template <class T>
     std::vector<T*> FindAll(bool includeInactive = false) const {
         std::vector<T*> out;
+        if constexpr (std::is_final_v<T>) {
+            // Nothing derives from a final class, so its components are the ones of exactly that
+            // type: a list kept as they come and go, instead of a walk over every object.
+            for (const Typed& t : OfType(typeid(T))) {
+                if (!dead_.empty() && dead_.count(t.component)) continue;  // freed, still listed
+                const SceneObject& o = *t.component->object_;
+                if (o.destroyed_ || (!includeInactive && !o.activeInHierarchy_)) continue;
+                if (!t.component->destroyed_) out.push_back(static_cast<T*>(t.component));
+            }
+            return out;
+        }
         for (auto& o : objects_) {
             if (o->destroyed_ || (!includeInactive && !o->activeInHierarchy_)) continue;
             for (T* t : o->GetAll<T>()) out.push_back(t);
@@ -124,13 +136,26 @@ private:
     void DestroyNow(SceneObject& o);
     void DestroyNow(Component& c);
     void Lifecycle(SceneObject& o);
+    struct Typed {
+        uint64_t objectId;  // kept apart: the component may be freed before it leaves the list
+        Component* component;
+    };
+    // The components of exactly this type in scene order (object, then place on the object); a
+    // type asked for the first time starts its list from the components there are.
+    const std::vector<Typed>& OfType(const std::type_info& type) const;
+    void ForgetDead();
 
     Engine& engine_;
     std::string name_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Component*> components_;    // creation order
     std::vector<Component*> hookLists_[3];  // per Hook: those of components_ that have it
-    std::unordered_set<Component*> dead_;   // freed, still to leave the lists
+    struct TypeList {
+        const std::type_info* type;
+        std::vector<Typed> components;
+    };
+    mutable std::vector<TypeList> typeLists_;  // for FindAll of final types
+    std::unordered_set<Component*> dead_;      // freed, still to leave the lists
     std::vector<Component*> startQueue_;
     std::vector<std::vector<SceneObject*>> builds_;
     std::vector<SceneObject*> destroyObjects_;

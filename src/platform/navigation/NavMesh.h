@@ -13,6 +13,7 @@ namespace hr::platform {
 struct NavBox {
     Vec3 center{0.f};
     Vec3 size{1.f};
+    bool operator==(const NavBox&) const = default;
 };
 
 // Everything in metres and degrees. The mesh keeps agents agentRadius away from every edge and
@@ -24,6 +25,7 @@ struct NavBuildSettings {
     float agentHeight = 1.8f;
     float agentMaxClimb = 0.3f;
     float agentMaxSlope = 45.f;
+    bool operator==(const NavBuildSettings&) const = default;
 };
 
 // A walkable surface for path queries and the crowd: the tops of the walkable boxes, minus the

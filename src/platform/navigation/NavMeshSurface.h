@@ -36,12 +36,13 @@ public:
     const NavMesh* Built() const { return built_.mesh; }
 
 private:
-    // An Instantiate copy builds its own mesh.
+    // An Instantiate copy hands its own mesh to the world.
     struct Handle {
         Handle() = default;
         Handle(const Handle&) {}
         Handle& operator=(const Handle&) { return *this; }
         const NavMesh* mesh = nullptr;
+        uint64_t given = 0;  // the world's MeshChanges() once it took the mesh
     };
     Handle built_;
 };

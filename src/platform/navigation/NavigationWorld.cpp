@@ -78,7 +78,8 @@ NavigationWorld::~NavigationWorld() {
     }
 }
 
-void NavigationWorld::SetNavMesh(std::unique_ptr<NavMesh> mesh) {
+void NavigationWorld::SetNavMesh(std::shared_ptr<const NavMesh> mesh) {
+    ++meshChanges_;
     crowd_.reset();
     for (NavAgent* a : agents_) a->link_.index = -1;
     mesh_ = std::move(mesh);

@@ -30,8 +30,10 @@ public:
 
     // Agents move over to the new mesh where they stand, keeping their destinations when those
     // are on it. Null leaves them idle until a mesh comes.
-    void SetNavMesh(std::unique_ptr<NavMesh> mesh);
+    void SetNavMesh(std::shared_ptr<const NavMesh> mesh);
     const NavMesh* Mesh() const { return mesh_.get(); }
+    // Moves at every SetNavMesh, so a surface can tell whether the mesh is still the one it gave.
+    uint64_t MeshChanges() const { return meshChanges_; }
 
     // Active agents, whether or not they stand on the mesh.
     size_t AgentCount() const { return agents_.size(); }
@@ -53,7 +55,9 @@ private:
     void WriteBack(NavAgent& agent, float dt);
     const dtCrowdAgent* CrowdAgent(const NavAgent& agent) const;
 
-    std::unique_ptr<NavMesh> mesh_;
+    // A mesh may be shared: surfaces with the same boxes get the same one.
+    std::shared_ptr<const NavMesh> mesh_;
+    uint64_t meshChanges_ = 0;
     // Declared after the mesh: the crowd points into it and must go first.
     std::unique_ptr<dtCrowd, FreeCrowd> crowd_;
     std::vector<NavAgent*> agents_;

@@ -20,12 +20,12 @@ RigidBody* Collider::AttachedBody() const {
 }
 
 Collider::Applied Collider::Current() const {
-    return {center, Dims(), GetTransform().LossyScale(), isTrigger, friction, bounciness};
+    return {center_, Dims(), GetTransform().LossyScale(), isTrigger_, friction_, bounciness_};
 }
 
 bool Collider::Edited() const {
-    if (center != applied_.center || isTrigger != applied_.trigger ||
-        friction != applied_.friction || bounciness != applied_.bounciness ||
+    if (center_ != applied_.center || isTrigger_ != applied_.trigger ||
+        friction_ != applied_.friction || bounciness_ != applied_.bounciness ||
         Dims() != applied_.dims)
         return true;
     // No scale anywhere has been touched since the last look: the world scale stands.
@@ -37,7 +37,7 @@ bool Collider::Edited() const {
 }
 
 Vec3 Collider::WorldCenter() const {
-    return GetTransform().TransformPoint(center);
+    return GetTransform().TransformPoint(center_);
 }
 
 void Collider::OnActivate() {
@@ -56,24 +56,53 @@ void Collider::Changed() {
     w.AddCollider(*this);
 }
 
+void Collider::Edit() {
+    if (registered_) GetEngine().Service<PhysicsWorld>().NoteEdit();
+}
+
 void Collider::SetTrigger(bool trigger) {
-    isTrigger = trigger;
+    isTrigger_ = trigger;
     Changed();
 }
 
 void Collider::SetCenter(Vec3 c) {
-    center = c;
-    Changed();
+    center_ = c;
+    Edit();
+}
+
+void Collider::SetFriction(float f) {
+    friction_ = f;
+    Edit();
+}
+
+void Collider::SetBounciness(float b) {
+    bounciness_ = b;
+    Edit();
 }
 
 void SphereCollider::SetRadius(float r) {
-    radius = r;
-    Changed();
+    radius_ = r;
+    Edit();
 }
 
 void BoxCollider::SetSize(Vec3 s) {
-    size = s;
-    Changed();
+    size_ = s;
+    Edit();
+}
+
+void CapsuleCollider::SetRadius(float r) {
+    radius_ = r;
+    Edit();
+}
+
+void CapsuleCollider::SetHeight(float h) {
+    height_ = h;
+    Edit();
+}
+
+void CapsuleCollider::SetDirection(int d) {
+    direction_ = d;
+    Edit();
 }
 
 }  // namespace hr::platform

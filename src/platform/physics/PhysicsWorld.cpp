@@ -78,20 +78,20 @@ std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, Vec3 scale) {
     scale = glm::abs(scale);
     switch (c.GetShape()) {
         case Collider::Shape::Sphere: {
-            float r = static_cast<const SphereCollider&>(c).radius * MaxAbs(scale);
+            float r = static_cast<const SphereCollider&>(c).Radius() * MaxAbs(scale);
             return std::make_unique<btSphereShape>(std::max(r, 1e-4f));
         }
         case Collider::Shape::Box: {
-            Vec3 half = static_cast<const BoxCollider&>(c).size * scale * 0.5f;
+            Vec3 half = static_cast<const BoxCollider&>(c).Size() * scale * 0.5f;
             return std::make_unique<btBoxShape>(ToBt(glm::max(half, Vec3(1e-4f))));
         }
         case Collider::Shape::Capsule: {
             auto& cap = static_cast<const CapsuleCollider&>(c);
-            int axis = std::clamp(cap.direction, 0, 2);
+            int axis = std::clamp(cap.Direction(), 0, 2);
             float along = scale[axis];
             float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
-            float r = std::max(cap.radius * across, 1e-4f);
-            float h = std::max(cap.height * along - 2.f * r, 0.f);
+            float r = std::max(cap.Radius() * across, 1e-4f);
+            float h = std::max(cap.Height() * along - 2.f * r, 0.f);
             if (axis == 0) return std::make_unique<btCapsuleShapeX>(r, h);
             if (axis == 2) return std::make_unique<btCapsuleShapeZ>(r, h);
             return std::make_unique<btCapsuleShape>(r, h);
@@ -123,10 +123,10 @@ btCollisionShape* BuildShape(const std::vector<const Collider*>& colliders,
     shapes.clear();
     if (offset) *offset = Vec3(0.f);
     if (colliders.empty()) return nullptr;
-    if (colliders.size() == 1 && (offset || colliders[0]->center == Vec3(0.f))) {
+    if (colliders.size() == 1 && (offset || colliders[0]->Center() == Vec3(0.f))) {
         const Collider& c = *colliders[0];
         Vec3 scale = c.Object().GetTransform().LossyScale();
-        if (offset) *offset = c.center * scale;
+        if (offset) *offset = c.Center() * scale;
         shapes.push_back(MakeShape(c, scale));
         return shapes.back().get();
     }
@@ -135,7 +135,7 @@ btCollisionShape* BuildShape(const std::vector<const Collider*>& colliders,
         Vec3 scale = c->Object().GetTransform().LossyScale();
         auto shape = MakeShape(*c, scale);
         btTransform local = btTransform::getIdentity();
-        local.setOrigin(ToBt(c->center * scale));
+        local.setOrigin(ToBt(c->Center() * scale));
         compound->addChildShape(local, shape.get());
         shapes.push_back(std::move(shape));
     }
@@ -174,7 +174,7 @@ void PhysicsWorld::AddStandalone(Collider& c) {
     po->sceneObject = &c.Object();
     po->collider = &c;
     po->colliderRef = &c;
-    po->trigger = c.isTrigger;
+    po->trigger = c.IsTrigger();
     po->serial = nextSerial_++;
     po->hears = std::any_of(c.Object().Components().begin(), c.Object().Components().end(),
                             [](auto& k) { return k->HearsTriggers(); });
@@ -182,13 +182,13 @@ void PhysicsWorld::AddStandalone(Collider& c) {
     po->object = std::make_unique<btCollisionObject>();
     po->object->setCollisionShape(shape);
     po->object->setWorldTransform(PoseOf(*po));
-    po->object->setFriction(c.friction);
-    po->object->setRestitution(c.bounciness);
+    po->object->setFriction(c.Friction());
+    po->object->setRestitution(c.Bounciness());
     po->object->setUserPointer(po.get());
     po->follows = c.AttachedBody() != nullptr;
     int flags =
         po->follows ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
-    if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (c.IsTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     po->object->setCollisionFlags(flags);
     po->object->setActivationState(po->follows ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     po->group = po->follows ? kGroupFollow : kGroupStatic;
@@ -219,7 +219,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     c.scaleSeenAt_ = Transform::ScaleEdits();
     colliders_.push_back(&c);
     RigidBody* own = c.Object().Get<RigidBody>();
-    if (own && own->obj_ && !c.isTrigger) {
+    if (own && own->obj_ && !c.IsTrigger()) {
         RebuildBody(*own);
         return;
     }
@@ -287,7 +287,7 @@ void PhysicsWorld::RebuildBody(RigidBody& b) {
     po->collider = nullptr;
     po->colliderRef = nullptr;
     for (Collider* c : b.Object().GetAll<Collider>()) {
-        if (!c->registered_ || c->isTrigger) continue;
+        if (!c->registered_ || c->IsTrigger()) continue;
         if (c->own_) {  // was standing alone: join the body
             PhysicsObject* alone = c->own_;
             c->own_ = nullptr;
@@ -320,8 +320,8 @@ void PhysicsWorld::RebuildBody(RigidBody& b) {
     po->group = kGroupBody;
     po->mask = po->colliders.empty() ? 0 : (kGroupStatic | kGroupBody | kGroupFollow);
     if (po->collider) {
-        po->object->setFriction(po->collider->friction);
-        po->object->setRestitution(po->collider->bounciness);
+        po->object->setFriction(po->collider->Friction());
+        po->object->setRestitution(po->collider->Bounciness());
     }
     ApplyBodyFields(b);
     btRigidBody* body = po->Rigid();
@@ -389,12 +389,19 @@ void PhysicsWorld::RefreshHearing() {
 
 void PhysicsWorld::PickUpEdits() {
     RefreshHearing();
-    std::vector<Collider*> edited;
-    for (Collider* c : colliders_)
-        if (c->Edited()) edited.push_back(c);
-    for (Collider* c : edited) {
-        RemoveCollider(*c);
-        AddCollider(*c);
+    // Only a set field or a scale moved anywhere can make a collider differ from what it was
+    // built from; then each is compared as before, so a value set back rebuilds nothing.
+    uint64_t scales = Transform::ScaleEdits();
+    if (edited_ || scales != scaleEditsSeen_) {
+        edited_ = false;
+        scaleEditsSeen_ = scales;
+        std::vector<Collider*> edited;
+        for (Collider* c : colliders_)
+            if (c->Edited()) edited.push_back(c);
+        for (Collider* c : edited) {
+            RemoveCollider(*c);
+            AddCollider(*c);
+        }
     }
     for (size_t i = 0; i < objects_.size(); ++i) {
         RigidBody* b = objects_[i]->body;
@@ -467,14 +474,11 @@ void PhysicsWorld::PhysicsStep(Engine&, float dt) {
     Report();
 }
 
-namespace {
-template <class P, class K>
-P* FindPair(std::vector<P>& sorted, const K& key) {
+PhysicsWorld::Pair* PhysicsWorld::FindPair(std::vector<Pair>& sorted, const PairKey& key) {
     auto it = std::lower_bound(sorted.begin(), sorted.end(), key,
-                               [](const P& p, const K& k) { return p.key < k; });
+                               [](const Pair& p, const PairKey& k) { return p.key < k; });
     return it != sorted.end() && it->key == key ? &*it : nullptr;
 }
-}  // namespace
 
 PhysicsWorld::PairKey PhysicsWorld::KeyOf(const PhysicsObject* a, const PhysicsObject* b) {
     if (b->serial < a->serial) std::swap(a, b);
@@ -484,19 +488,26 @@ PhysicsWorld::PairKey PhysicsWorld::KeyOf(const PhysicsObject* a, const PhysicsO
 void PhysicsWorld::Touch(PhysicsObject* a, PhysicsObject* b, float closest,
                          const btPersistentManifold* m) {
     PairKey key = KeyOf(a, b);
-    const Pair* before = FindPair(touching_, key);
+    Pair* before = FindPair(touching_, key);
     // Hysteresis keeps a resting contact from flickering in and out.
     if (closest > (before ? 0.02f : 0.001f)) return;
     bool trigger = a->trigger || b->trigger;
-    auto at = std::lower_bound(now_.begin(), now_.end(), Pair{key, {}});
-    if (at != now_.end() && at->key == key) return;
-    now_.insert(at, Pair{key, {trigger}});
+    // A pair counts once a step, as first found (a compound meets in several manifolds).
+    if (before) {
+        if (before->seenAt == reports_) return;
+        before->seenAt = reports_;
+        before->nowTrigger = trigger;
+    } else {
+        for (const Pair& p : fresh_)
+            if (p.key == key) return;
+        fresh_.push_back({key, trigger});
+    }
     if (trigger) {
         // Only an object that hears triggers is told; the others would do nothing with it.
-        auto kind = before && before->state.trigger ? Pending::Stay : Pending::Enter;
+        auto kind = before && before->trigger ? Pending::Stay : Pending::Enter;
         if (a->hears) events_.push_back({kind, a->colliderRef, b->colliderRef, {}, {}});
         if (b->hears) events_.push_back({kind, b->colliderRef, a->colliderRef, {}, {}});
-    } else if (m && (!before || before->state.trigger)) {
+    } else if (m && (!before || before->trigger)) {
         std::vector<ContactPoint> pa, pb;
         for (int k = 0; k < m->getNumContacts(); ++k) {
             const btManifoldPoint& p = m->getContactPoint(k);
@@ -507,14 +518,17 @@ void PhysicsWorld::Touch(PhysicsObject* a, PhysicsObject* b, float closest,
         }
         Vec3 va = a->body && a->Rigid() ? FromBt(a->Rigid()->getLinearVelocity()) : Vec3(0.f);
         Vec3 vb = b->body && b->Rigid() ? FromBt(b->Rigid()->getLinearVelocity()) : Vec3(0.f);
-        events_.push_back({Pending::Contact, a->colliderRef, b->colliderRef, pa, vb - va});
-        events_.push_back({Pending::Contact, b->colliderRef, a->colliderRef, pb, va - vb});
+        events_.push_back(
+            {Pending::Contact, a->colliderRef, b->colliderRef, std::move(pa), vb - va});
+        events_.push_back(
+            {Pending::Contact, b->colliderRef, a->colliderRef, std::move(pb), va - vb});
     }
 }
 
 void PhysicsWorld::Report() {
     events_.clear();
-    now_.clear();
+    fresh_.clear();
+    ++reports_;
     btDispatcher& d = bullet_->dispatcher;
     for (int i = 0, n = d.getNumManifolds(); i < n; ++i) {
         btPersistentManifold* m = d.getManifoldByIndexInternal(i);
@@ -528,30 +542,46 @@ void PhysicsWorld::Report() {
     }
     for (const TriggerOverlap& o : bullet_->dispatcher.overlaps)
         Touch(o.a, o.b, o.distance, nullptr);
+    // Leaves in key order; the pairs kept and the new ones merge into the next list.
+    std::sort(fresh_.begin(), fresh_.end());
+    now_.clear();
+    size_t f = 0;
     for (const Pair& p : touching_) {
-        if (!p.state.trigger || FindPair(now_, p.key)) continue;
+        if (p.seenAt == reports_) {
+            while (f < fresh_.size() && fresh_[f] < p) now_.push_back(fresh_[f++]);
+            now_.push_back({p.key, p.nowTrigger});
+            continue;
+        }
+        if (!p.trigger) continue;
         if (p.key.a->hears)
             events_.push_back({Pending::Leave, p.key.a->colliderRef, p.key.b->colliderRef, {}, {}});
         if (p.key.b->hears)
             events_.push_back({Pending::Leave, p.key.b->colliderRef, p.key.a->colliderRef, {}, {}});
     }
+    now_.insert(now_.end(), fresh_.begin() + static_cast<std::ptrdiff_t>(f), fresh_.end());
     touching_.swap(now_);
 
-    std::vector<Pending>& events = events_;
-    for (auto& e : events) {
+    for (auto& e : events_) {
         Collider* self = e.self.Get();
         Collider* other = e.other.Get();
         if (!self || !other || self->IsDestroyed() || other->IsDestroyed()) continue;
+        // Taken before any hook runs: a component added by one hears the next event, not this.
+        // A trigger event goes only to the components whose class has a trigger hook.
         std::vector<Component*>& receivers = receivers_;
         receivers.clear();
-        for (auto& c : self->Object().Components()) receivers.push_back(c.get());
-        Contact contact;
-        if (e.kind == Pending::Contact) {
+        bool contactEvent = e.kind == Pending::Contact;
+        for (auto& c : self->Object().Components())
+            if (contactEvent || c->HearsTriggers()) receivers.push_back(c.get());
+        if (contactEvent) {
+            Contact contact;
             contact.other = other;
             contact.otherBody = other->AttachedBody();
             contact.otherTag = other->Tag();
             contact.points = e.points;
             contact.relativeVelocity = e.relativeVelocity;
+            for (Component* r : receivers)
+                if (!r->IsDestroyed() && e.self && e.other) r->OnContact(contact);
+            continue;
         }
         for (Component* r : receivers) {
             if (r->IsDestroyed() || !e.self || !e.other) continue;
@@ -566,7 +596,6 @@ void PhysicsWorld::Report() {
                     r->OnTriggerLeave(*other);
                     break;
                 case Pending::Contact:
-                    r->OnContact(contact);
                     break;
             }
         }

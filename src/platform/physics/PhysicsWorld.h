@@ -43,6 +43,7 @@ public:
     void RebuildBody(RigidBody& b);
     void ApplyBodyFields(RigidBody& b);
     PhysicsObject* BodyObject(const RigidBody& b) const;
+    void NoteEdit() { edited_ = true; }  // a registered collider's field was set
 
 private:
     // The earlier-made object first, so reports come in the same order whatever the addresses.
@@ -50,14 +51,17 @@ private:
         uint64_t first, second;
         const PhysicsObject* a;
         const PhysicsObject* b;
-        auto operator<=>(const PairKey&) const = default;
-    };
-    struct PairState {
-        bool trigger;
+        // Serials are never reused, so they alone order pairs.
+        bool operator<(const PairKey& o) const {
+            return first != o.first ? first < o.first : second < o.second;
+        }
+        bool operator==(const PairKey& o) const { return first == o.first && second == o.second; }
     };
     struct Pair {
         PairKey key;
-        PairState state;
+        bool trigger;             // as of the step that found it
+        bool nowTrigger = false;  // as found again this step
+        uint64_t seenAt = 0;      // the step that found it again
         bool operator<(const Pair& o) const { return key < o.key; }
     };
     // An event of the step, reported once the step is over; complete here because the world
@@ -79,20 +83,24 @@ private:
     void ForgetPairs(const PhysicsObject* o);
     void RefreshHearing();
     static PairKey KeyOf(const PhysicsObject* a, const PhysicsObject* b);
+    static Pair* FindPair(std::vector<Pair>& sorted, const PairKey& key);
     void Touch(PhysicsObject* a, PhysicsObject* b, float closest, const btPersistentManifold* m);
 
     Engine& engine_;
     std::unique_ptr<BulletParts> bullet_;
     std::vector<std::unique_ptr<PhysicsObject>> objects_;
     std::vector<Collider*> colliders_;  // registered, to notice edited fields
-    // The pairs touching after the last step, sorted by key; the next step's list and its
-    // events are built in storage kept from step to step.
-    std::vector<Pair> touching_, now_;
+    // The pairs touching after the last step, sorted by key; the pairs first found this step
+    // and the next step's list and its events are built in storage kept from step to step.
+    std::vector<Pair> touching_, fresh_, now_;
+    uint64_t reports_ = 0;  // steps reported, to stamp the pairs found again
     std::vector<Pending> events_;
     std::vector<Component*> receivers_;
     Vec3 gravity_{0.f, -9.81f, 0.f};
     uint64_t nextSerial_ = 1;
     uint64_t hearersSeen_ = 0;
+    bool edited_ = false;
+    uint64_t scaleEditsSeen_ = ~uint64_t{0};
 };
 
 }  // namespace hr::platform

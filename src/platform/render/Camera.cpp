@@ -14,9 +14,28 @@ namespace {
 // the main camera is the one a walk over the scene would find first.
 class CameraList : public EngineSystem {
 public:
-    explicit CameraList(Engine&) {}
+    explicit CameraList(Engine& e) : engine(&e) {}
+    ~CameraList() override;
+    Engine* engine;
     std::vector<Camera*> cameras;
 };
+
+// Camera::Main runs many times a frame and finding the service was most of its cost; the list
+// lives as long as its engine and forgets itself here when it goes.
+thread_local CameraList* lastList = nullptr;
+
+CameraList::~CameraList() {
+    if (lastList == this) lastList = nullptr;
+}
+
+CameraList* ListOf(Engine& engine) {
+    if (!lastList || lastList->engine != &engine) {
+        CameraList* l = engine.FindService<CameraList>();
+        if (!l) return nullptr;
+        lastList = l;
+    }
+    return lastList;
+}
 
 size_t IndexOnObject(const Camera& c) {
     const auto& comps = c.Object().Components();
@@ -38,11 +57,11 @@ void Camera::OnActivate() {
 }
 
 void Camera::OnDeactivate() {
-    if (auto* l = GetEngine().FindService<CameraList>()) std::erase(l->cameras, this);
+    if (auto* l = ListOf(GetEngine())) std::erase(l->cameras, this);
 }
 
 Camera* Camera::Main(const Scene& scene) {
-    auto* list = scene.GetEngine().FindService<CameraList>();
+    CameraList* list = ListOf(scene.GetEngine());
     if (!list) return nullptr;
     Camera* first = nullptr;
     for (Camera* c : list->cameras) {

@@ -187,7 +187,7 @@ TEST_F(AssetsTest, TemplateFieldsAndReferencesLandInTheCopy) {
     EXPECT_EQ(a.GetTransform().Position(), Vec3(1, 0, 2));
     EXPECT_EQ(b.GetTransform().Position(), Vec3(9, 0, 9));
     EXPECT_FALSE(hand->IsActiveInHierarchy());
-    EXPECT_TRUE(hand->Get<SphereCollider>()->isTrigger);
+    EXPECT_TRUE(hand->Get<SphereCollider>()->IsTrigger());
     SceneObject* copy = FindByPath(a, "Copy");
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->tag, "Spot");
@@ -370,6 +370,25 @@ TEST_F(AssetsTest, AScenesFileIsReadAgainOnceItChanges) {
     EXPECT_NE(bad->Error().find("Room.json: objects[0].rotation"), std::string::npos)
         << bad->Error();
     EXPECT_NE(s.FindObject("Third"), nullptr);
+}
+
+TEST_F(AssetsTest, ATemplatesFileIsReadAgainOnceItChangesOrAnotherFolderIsSet) {
+    Write("templates/Spot.json", R"({"name": "First"})");
+    auto first = Resources::Load("Spot");
+    EXPECT_EQ(Resources::Load("Spot"), first);  // unchanged: not read again
+    Write("templates/Spot.json", R"({"name": "SecondName"})");
+    auto second = Resources::Load("Spot");
+    EXPECT_EQ(second->Root().name, "SecondName");
+    // Broken after a good read: refused every time, not the old copy handed out.
+    Write("templates/Spot.json", R"({"name": "Bad", "rotation": [0, 1]})");
+    EXPECT_THROW(Resources::Load("Spot"), AssetError);
+    EXPECT_THROW(Resources::Load("Spot"), AssetError);
+    // The same name in another assets folder is another file.
+    test::TempDir other;
+    fs::create_directories(other.Path() / "templates");
+    std::ofstream(other.Path() / "templates/Spot.json") << R"({"name": "Elsewhere"})";
+    Assets::SetRoot(other.Path());
+    EXPECT_EQ(Resources::Load("Spot")->Root().name, "Elsewhere");
 }
 
 TEST_F(AssetsTest, UnusedTemplatesAreReleased) {

@@ -373,6 +373,29 @@ TEST(NavMeshSurface, RebuildSendsAgentsRoundANewObstacle) {
     EXPECT_NEAR(Flat(agent.GetTransform().Position() - goal), 0.f, 0.05f);
 }
 
+// Every match builds the same court: the same boxes give the same mesh, and a surface going away
+// takes the mesh only if nothing handed the world one since, the same one included.
+TEST(NavMeshSurface, TheSameBoxesShareAMeshAndALeavingSurfaceKeepsItsSuccessors) {
+    const NavMesh* first = nullptr;
+    {
+        Engine engine;
+        first = AddCourt(engine).Built();
+    }
+    Engine engine;
+    NavMeshSurface& old = AddCourt(engine);
+    EXPECT_EQ(old.Built(), first);
+    NavMeshSurface& next = AddCourt(engine);
+    EXPECT_EQ(next.Built(), first);
+    NavAgent& agent = AddAgent(engine, {-7.f, 0.f, 1.f});
+    old.Object().SetActive(false);
+    NavigationWorld& world = engine.Service<NavigationWorld>();
+    EXPECT_EQ(world.Mesh(), first);
+    EXPECT_TRUE(agent.IsOnNavMesh());
+    EXPECT_NE(AddCourt(engine, {0.f, 0.f, 1.f}).Built(), first) << "other boxes, another mesh";
+    next.Object().SetActive(false);
+    EXPECT_NE(world.Mesh(), nullptr);
+}
+
 TEST(NavMeshSurface, BadBoxesThrowAndLeaveTheMeshAsItWas) {
     Engine engine;
     NavMeshSurface& court = AddCourt(engine);

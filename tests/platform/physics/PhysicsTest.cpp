@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -35,7 +37,7 @@ protected:
         auto& floor = scene().CreateObject("Floor");
         floor.tag = "Ground";
         floor.GetTransform().SetPosition({0, -0.5f, 0});
-        floor.AddComponent<BoxCollider>().size = {40, 1, 40};
+        floor.AddComponent<BoxCollider>().SetSize({40, 1, 40});
         return floor;
     }
     SceneObject& Ball(Vec3 at, float radius = 0.12f, float bounciness = 0.f) {
@@ -43,8 +45,8 @@ protected:
         ball.tag = "Ball";
         ball.GetTransform().SetPosition(at);
         auto& s = ball.AddComponent<SphereCollider>();
-        s.radius = radius;
-        s.bounciness = bounciness;
+        s.SetRadius(radius);
+        s.SetBounciness(bounciness);
         ball.AddComponent<RigidBody>().mass = 0.6f;
         return ball;
     }
@@ -80,7 +82,7 @@ TEST_F(Physics, BallBouncesOnTheFloorAndReportsTheTagAndPoint) {
 TEST_F(Physics, SphereThroughATriggerReportsEnterStaysAndLeaveOnce) {
     auto& zone = scene().CreateObject("Zone");
     auto& zoneBox = zone.AddComponent<BoxCollider>();
-    zoneBox.size = {2, 2, 2};
+    zoneBox.SetSize({2, 2, 2});
     zoneBox.SetTrigger(true);
     auto& zoneRec = zone.AddComponent<Recorder>();
     auto& ball = Ball({-3, 0, 0}, 0.25f);
@@ -170,7 +172,7 @@ TEST_F(Physics, KinematicMovePushesADynamicBody) {
     kin.SetKinematic(true);
     auto& crate = scene().CreateObject("Crate");
     crate.GetTransform().SetPosition({0, 0.5f, 0});
-    crate.AddComponent<BoxCollider>().friction = 0.2f;
+    crate.AddComponent<BoxCollider>().SetFriction(0.2f);
     crate.AddComponent<RigidBody>().mass = 2.f;
     for (int i = 0; i < 100; ++i) {
         kin.MovePosition(pusher.GetTransform().Position() + Vec3(0.03f, 0, 0));  // 1.5 m/s
@@ -222,8 +224,60 @@ TEST_F(Physics, ACollidersShapeFollowsItsFieldsAndEveryScaleAboveIt) {
     box.GetTransform().SetParent(nullptr, false);  // out from under the scale
     box.GetTransform().SetPosition({0, 0, 4});
     EXPECT_NEAR(nearSide(), 3.5f, 1e-3f);
-    box.Get<BoxCollider>()->size = {1, 1, 3};  // a field written straight
+    box.Get<BoxCollider>()->SetSize({1, 1, 3});  // picked up by the next cast
     EXPECT_NEAR(nearSide(), 2.5f, 1e-3f);
+}
+
+TEST_F(Physics, EverySetterOfALiveColliderReshapesItForTheNextCast) {
+    struct Case {
+        const char* what;
+        std::function<Collider&(SceneObject&)> add;
+        std::function<void(Collider&)> edit;
+        float nearSide;  // along z from the origin, after the edit
+    } cases[] = {
+        {"box centre", [](SceneObject& o) -> Collider& { return o.AddComponent<BoxCollider>(); },
+         [](Collider& c) {
+             c.SetCenter({0, 0, -1});
+         },
+         2.5f},
+        {"box size", [](SceneObject& o) -> Collider& { return o.AddComponent<BoxCollider>(); },
+         [](Collider& c) {
+             static_cast<BoxCollider&>(c).SetSize({1, 1, 3});
+         },
+         2.5f},
+        {"sphere radius",
+         [](SceneObject& o) -> Collider& { return o.AddComponent<SphereCollider>(); },
+         [](Collider& c) { static_cast<SphereCollider&>(c).SetRadius(1.f); }, 3.f},
+        {"capsule direction",
+         [](SceneObject& o) -> Collider& { return o.AddComponent<CapsuleCollider>(); },
+         [](Collider& c) { static_cast<CapsuleCollider&>(c).SetDirection(2); }, 3.f},
+        {"capsule height",
+         [](SceneObject& o) -> Collider& { return o.AddComponent<CapsuleCollider>(); },
+         [](Collider& c) {
+             static_cast<CapsuleCollider&>(c).SetDirection(2);
+             static_cast<CapsuleCollider&>(c).SetHeight(4.f);
+         },
+         2.f},
+        {"capsule radius",
+         [](SceneObject& o) -> Collider& { return o.AddComponent<CapsuleCollider>(); },
+         [](Collider& c) { static_cast<CapsuleCollider&>(c).SetRadius(1.f); }, 3.f},
+    };
+    auto& world = engine.Service<PhysicsWorld>();
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& o = scene().CreateObject(c.what);
+        o.GetTransform().SetPosition({0, 0, 4});
+        Collider& col = c.add(o);
+        Steps(1);
+        RaycastHit hit;
+        ASSERT_TRUE(world.Raycast({0, 0, 0}, {0, 0, 1}, 10, ~0u, &hit));
+        EXPECT_NEAR(hit.distance, 3.5f, 1e-3f);
+        c.edit(col);
+        ASSERT_TRUE(world.Raycast({0, 0, 0}, {0, 0, 1}, 10, ~0u, &hit));
+        EXPECT_NEAR(hit.distance, c.nearSide, 1e-3f);
+        scene().Destroy(o);
+        Steps(1);
+    }
 }
 
 TEST_F(Physics, RaycastSkipsLayersOutsideItsMask) {
@@ -239,8 +293,7 @@ TEST_F(Physics, RaycastSkipsLayersOutsideItsMask) {
     ghost.layer = 8;
     ghost.GetTransform().SetPosition({0, 0, 1});
     auto& gc = ghost.AddComponent<BoxCollider>();
-    gc.isTrigger = true;
-    gc.size = {0.5f, 0.5f, 0.5f};
+    gc.SetSize({0.5f, 0.5f, 0.5f});
     gc.SetTrigger(true);
 
     auto& world = engine.Service<PhysicsWorld>();
@@ -274,14 +327,14 @@ TEST_F(Physics, ChildTriggersFollowAMovingBody) {
     auto& zone = scene().CreateObject("Zone");
     zone.GetTransform().SetPosition({5, 0, 0});
     auto& box = zone.AddComponent<BoxCollider>();
-    box.isTrigger = true;
+    box.SetTrigger(true);
     auto& body = scene().CreateObject("Character");
     body.AddComponent<SphereCollider>();
     auto& rb = body.AddComponent<RigidBody>();
     rb.SetConstraints(kFreezePositionY | kFreezeRotation);
     auto& sensor = scene().CreateObject("Sensor", &body.GetTransform());
     auto& s = sensor.AddComponent<SphereCollider>();
-    s.radius = 0.2f;
+    s.SetRadius(0.2f);
     s.SetTrigger(true);
     auto& rec = sensor.AddComponent<Recorder>();
     for (int i = 0; i < 40; ++i) {

@@ -263,6 +263,8 @@ TEST_F(Physics, EverySetterOfALiveColliderReshapesItForTheNextCast) {
          [](Collider& c) { static_cast<CapsuleCollider&>(c).SetRadius(1.f); }, 3.f},
     };
     auto& world = engine.Service<PhysicsWorld>();
+    // A ray meets a capsule only to a few millimetres; the cases lie half a metre apart.
+    const float near = 5e-3f;
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
         auto& o = scene().CreateObject(c.what);
@@ -271,10 +273,10 @@ TEST_F(Physics, EverySetterOfALiveColliderReshapesItForTheNextCast) {
         Steps(1);
         RaycastHit hit;
         ASSERT_TRUE(world.Raycast({0, 0, 0}, {0, 0, 1}, 10, ~0u, &hit));
-        EXPECT_NEAR(hit.distance, 3.5f, 1e-3f);
+        EXPECT_NEAR(hit.distance, 3.5f, near);
         c.edit(col);
         ASSERT_TRUE(world.Raycast({0, 0, 0}, {0, 0, 1}, 10, ~0u, &hit));
-        EXPECT_NEAR(hit.distance, c.nearSide, 1e-3f);
+        EXPECT_NEAR(hit.distance, c.nearSide, near);
         scene().Destroy(o);
         Steps(1);
     }

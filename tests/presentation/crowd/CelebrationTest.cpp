@@ -105,6 +105,12 @@ TEST_F(CrowdScene, SpinnersTurnAboutTheirOwnAxes) {
             << c.speeds.x << " " << c.speeds.y << " " << c.speeds.z;
         engine.GetScene().Destroy(o);
     }
+    // Headless, a spinner rests.
+    auto& resting = engine.GetScene().CreateObject("Spinner", &parent.GetTransform());
+    resting.AddComponent<RotateMe>().rotateSpeeds = {0.f, 90.f, 0.f};
+    engine.SetDrawn(false);
+    Seconds(1.f);
+    EXPECT_EQ(resting.GetTransform().LocalRotation(), platform::IdentityQuat());
 }
 
 TEST_F(CrowdScene, SorterPutsAPlaceOnEveryMarkerWithItsSeatFlag) {

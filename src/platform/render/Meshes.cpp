@@ -98,9 +98,12 @@ MeshKey KeyOf(const MeshView& view) {
     } else if (view.mesh == MeshShape::Torus) {
         k.param = static_cast<int>(std::lround(std::clamp(view.thickness, 0.001f, 1.f) * 1000.f));
     }
-    k.coarse = view.mesh != MeshShape::Box && view.mesh != MeshShape::Plane &&
-               BoundingRadius(view.size) < 0.1f;
+    k.coarse = HasCoarseFacets(view.mesh) && BoundingRadius(view.size) < 0.1f;
     return k;
+}
+
+bool HasCoarseFacets(MeshShape shape) {
+    return shape != MeshShape::Box && shape != MeshShape::Plane;
 }
 
 MeshData BuildMesh(MeshKey key) {

@@ -33,6 +33,8 @@ struct MeshKey {
 };
 
 MeshKey KeyOf(const MeshView& view);
+// Whether the shape comes with fewer facets when coarse (boxes and planes have none to spare).
+bool HasCoarseFacets(MeshShape shape);
 
 // Unit shapes scaled by MeshView::size: box, sphere, cylinder and capsule fill the unit cube
 // centred on the origin; a torus lies in the xz plane with its tube's centre line at radius 0.5,

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <map>
 
@@ -232,6 +233,10 @@ std::array<Plane, 6> FrustumPlanes(const Mat4& m) {
     return out;
 }
 
+// Below this radius on screen, in pixels, a 14-sided outline strays under a fifth of a pixel
+// from the 28-sided one.
+constexpr float kCoarseBelowPixels = 8.f;
+
 bool SphereVisible(const std::array<Plane, 6>& planes, Vec3 c, float r) {
     for (const Plane& p : planes)
         if (glm::dot(p.n, c) + p.d < -r) return false;
@@ -453,6 +458,9 @@ void Renderer::DrawScene(const Scene& scene, Camera& camera, unsigned framebuffe
     // Gather what can be seen or can throw a shadow into view.
     m.items.clear();
     const auto mask = static_cast<unsigned>(camera.cullingMask);
+    // Pixels one unit covers one unit in front of the camera, across the frame's height.
+    const float pixelsPerUnit =
+        0.5f * static_cast<float>(height) / std::tan(glm::radians(camera.fieldOfView) * 0.5f);
     for (MeshView* mv : scene.FindAll<MeshView>()) {
         if (!mv->IsActiveAndEnabled() || mv->color.a <= 0.f) continue;
         if (!(mask & (1u << (mv->Object().layer & 31)))) continue;
@@ -468,6 +476,10 @@ void Renderer::DrawScene(const Scene& scene, Camera& camera, unsigned framebuffe
                             glm::length(Vec3(world[2]))});
         it.radius = BoundingRadius(mv->size) * s;
         it.depth = -(view * Vec4(it.centre, 1.f)).z;
+        // Far off, a curved shape a few pixels across looks the same with half its facets.
+        if (!it.key.coarse && HasCoarseFacets(it.key.shape) && it.depth > 0.f &&
+            it.radius * pixelsPerUnit < kCoarseBelowPixels * it.depth)
+            it.key.coarse = true;
         it.shadows = mv->castShadows;
         m.items.push_back(it);
     }

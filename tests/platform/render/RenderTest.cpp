@@ -108,6 +108,30 @@ TEST_F(Render, RepeatedShapesShareOneDrawAndBoxesCastShadows) {
     EXPECT_LT(dark.x, bright.x * 0.8f) << "shadow " << dark.x << " lit " << bright.x;
 }
 
+TEST_F(Render, FarCurvedShapesTakeFewerFacetsAndStillShow) {
+    Camera& cam = MakeCamera({0, 0, -3}, {0, 0, 0});
+    struct Case {
+        MeshShape shape;
+        bool fewerFar;
+    } cases[] = {{MeshShape::Sphere, true}, {MeshShape::Capsule, true}, {MeshShape::Box, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.shape));
+        MeshView& m = Mesh(c.shape, {0, 0, 0}, Vec3(0.5f), {0.9f, 0.2f, 0.1f, 1}, false);
+        Frame();
+        const long near = render->LastFrame().triangles;
+        m.GetTransform().SetPosition({0, 0, 57});  // 60 m off: a few pixels across
+        Frame();
+        const long far = render->LastFrame().triangles;
+        if (c.fewerFar)
+            EXPECT_LT(far, near);
+        else
+            EXPECT_EQ(far, near);
+        EXPECT_LT(ShadeDistance(Pixel(cam.WorldToScreenPoint({0, 0, 57})), {0.9f, 0.2f, 0.1f}),
+                  0.15f);
+        engine.GetScene().Destroy(m.Object());
+    }
+}
+
 TEST_F(Render, ParticlesShowAsBillboards) {
     Camera& cam = MakeCamera({0, 0, -5}, {0, 0, 0});
     auto& o = engine.GetScene().CreateObject("Sparks");

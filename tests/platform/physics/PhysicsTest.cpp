@@ -79,6 +79,21 @@ TEST_F(Physics, BallBouncesOnTheFloorAndReportsTheTagAndPoint) {
     EXPECT_GT(ball.GetTransform().Position().y, 0.1f);  // resting on, not through, the floor
 }
 
+// Far more contacts than a match ever holds, past the world's preallocated pools.
+TEST_F(Physics, FourHundredBallsAllComeToRestOnTheFloor) {
+    Floor();
+    std::vector<SceneObject*> balls;
+    for (int i = 0; i < 400; ++i)
+        balls.push_back(&Ball({-5.f + (i % 20) * 0.5f, 0.5f, -5.f + (i / 20) * 0.5f}));
+    Steps(100);
+    int resting = 0;
+    for (SceneObject* b : balls) {
+        float y = b->GetTransform().Position().y;
+        if (y > 0.08f && y < 0.16f) ++resting;
+    }
+    EXPECT_EQ(resting, 400);
+}
+
 TEST_F(Physics, SphereThroughATriggerReportsEnterStaysAndLeaveOnce) {
     auto& zone = scene().CreateObject("Zone");
     auto& zoneBox = zone.AddComponent<BoxCollider>();

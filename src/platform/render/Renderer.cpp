@@ -508,10 +508,22 @@ void Renderer::DrawScene(const Scene& scene, Camera& camera, unsigned framebuffe
     bool shadowOn = !m.casters.empty();
     if (shadowOn) {
         Vec3 lo(1e9f), hi(-1e9f);
+        const glm::mat3 lightTurn(lightView);
         for (const Item* it : m.casters) {
             Vec3 c = Vec3(lightView * Vec4(it->centre, 1.f));
-            lo = glm::min(lo, c - it->radius);
-            hi = glm::max(hi, c + it->radius);
+            // Across the light, the spheres of the stands' long low steps would widen the map by
+            // a fifth; every shape but the ring fits its unit cube, whose corners bound it more
+            // tightly. Along the light the sphere stays: the depth range must reach past
+            // the casters to the floor they shade.
+            Vec3 half(it->radius);
+            if (it->key.shape != MeshShape::Torus) {
+                glm::mat3 t = lightTurn * glm::mat3(it->model);
+                Vec3 box = 0.5f * (glm::abs(t[0]) + glm::abs(t[1]) + glm::abs(t[2]));
+                half.x = std::min(half.x, box.x);
+                half.y = std::min(half.y, box.y);
+            }
+            lo = glm::min(lo, c - half);
+            hi = glm::max(hi, c + half);
         }
         // Snapped to whole texels so still objects keep still shadow edges as others move.
         float texel = std::max(hi.x - lo.x, hi.y - lo.y) / static_cast<float>(shadowMapSize);

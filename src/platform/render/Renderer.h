@@ -70,7 +70,9 @@ public:
     void ResetStats() { stats_ = {}; }
 
     SunLight sun;
-    int shadowMapSize = 2048;
+    // Fitted to the shapes that cast, 1536 texels give the match court texels of 1.7 cm, in
+    // 4.5 MiB at 16 bits.
+    int shadowMapSize = 1536;
 
 private:
     Renderer();

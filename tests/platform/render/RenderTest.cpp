@@ -108,6 +108,32 @@ TEST_F(Render, RepeatedShapesShareOneDrawAndBoxesCastShadows) {
     EXPECT_LT(dark.x, bright.x * 0.8f) << "shadow " << dark.x << " lit " << bright.x;
 }
 
+TEST_F(Render, ALongTurnedBarShadowsTheFloorToItsEnds) {
+    // The shadow map hugs its casters and must not cut off their ends. Seen from the side away
+    // from the sun, so no bar stands between the camera and its shadow.
+    Camera& cam = MakeCamera({0, 14, 10}, {0, 0, 0});
+    Mesh(MeshShape::Box, {0, -0.05f, 0}, {30, 0.1f, 30}, {0.8f, 0.8f, 0.8f, 1}, false);
+    const float height = 1.5f;
+    for (float turn : {30.f, -60.f}) {
+        SCOPED_TRACE(turn);
+        MeshView& bar =
+            Mesh(MeshShape::Box, {0, height, 0}, {10, 0.3f, 0.3f}, {0.2f, 0.6f, 0.9f, 1});
+        bar.GetTransform().SetRotation(EulerDegrees({0, turn, 0}));
+        Frame();
+        Vec3 sun = render->Scene3D().sun.towardSun;
+        Vec3 axis = bar.GetTransform().Rotation() * Vec3(1, 0, 0);
+        auto floorUnder = [&](float along) {  // where the sun throws that point of the bar
+            Vec3 p = axis * along + Vec3(0, height, 0);
+            return Pixel(cam.WorldToScreenPoint(p - sun * (p.y / sun.y)));
+        };
+        for (float end : {-1.f, 1.f}) {
+            Vec3 dark = floorUnder(end * 4.6f), bright = floorUnder(end * 5.6f);
+            EXPECT_LT(dark.x, bright.x * 0.8f) << "end " << end;
+        }
+        engine.GetScene().Destroy(bar.Object());
+    }
+}
+
 TEST_F(Render, FarCurvedShapesTakeFewerFacetsAndStillShow) {
     Camera& cam = MakeCamera({0, 0, -3}, {0, 0, 0});
     struct Case {

@@ -13,6 +13,7 @@
 #include "game/GameTypes.h"
 #include "game/MatchRunner.h"
 #include "platform/assets/Resources.h"
+#include "platform/audio/ClipLibrary.h"
 #include "platform/core/DebugLog.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
@@ -75,9 +76,10 @@ int main() {
     RegisterGameTypes();
     platform::Assets::SetRoot(HR_SOURCE_ASSETS);
     platform::debuglog::SetEcho(false);
+    platform::ClipLibrary::SetSilent(true);  // as in a headless run, which no one hears
     auto dir = std::filesystem::temp_directory_path() / "hooprumble-match-bench";
     // The same match several times over: the first also pays the process's one-time loading
-    // (sound synthesis, assets), and a shared machine makes single runs noisy.
+    // (assets, the sounds' lengths), and a shared machine makes single runs noisy.
     constexpr int kRuns = 5;
     std::vector<double> match, physics, ratio, realTime;
     MatchReport r;

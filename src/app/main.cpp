@@ -12,6 +12,7 @@
 #include "platform/assets/Resources.h"
 #include "platform/assets/Scenes.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/audio/ClipLibrary.h"
 #include "platform/core/DebugLog.h"
 #include "platform/core/Engine.h"
 #include "platform/net/Reachability.h"
@@ -56,6 +57,9 @@ int Run(int argc, char** argv) {
         return problems.empty() ? 0 : 1;
     }
 
+    // Only the window plays sound: the other runs need each clip's length, not its sound.
+    if (opts.autoplay || opts.headless || opts.online || !opts.screenshot.empty())
+        platform::ClipLibrary::SetSilent(true);
     if (opts.autoplay) {
         if (!opts.screenshot.empty()) return app::RunAutoplayScreenshot(opts);
         return opts.playoffs ? app::RunPlayoffs(opts) : app::RunAutoplay(opts);

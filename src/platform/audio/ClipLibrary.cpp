@@ -12,8 +12,16 @@ namespace hr::platform {
 
 namespace fs = std::filesystem;
 
+namespace {
+bool silentRecipes = false;
+}  // namespace
+
+void ClipLibrary::SetSilent(bool silent) {
+    silentRecipes = silent;
+}
+
 std::shared_ptr<const AudioClip> ClipLibrary::Load(const std::string& name) const {
-    // Keyed by file, so another folder never gets this one's clips.
+    // Keyed by file, so another folder never gets this one's clips, nor a sound a silent one.
     static std::map<std::string, std::shared_ptr<const AudioClip>> cache;
     CheckAssetName(name, folder_);
     fs::path recipe = folder_ / (name + ".json");
@@ -22,10 +30,12 @@ std::shared_ptr<const AudioClip> ClipLibrary::Load(const std::string& name) cons
     const bool isRecipe = fs::is_regular_file(recipe, ec);
     if (!isRecipe && !fs::is_regular_file(wav, ec))
         throw AssetError(recipe.string(), "", "no sound named \"" + name + "\" (.json or .wav)");
-    const std::string key = (isRecipe ? recipe : wav).string();
+    const bool silent = isRecipe && silentRecipes;
+    const std::string file = (isRecipe ? recipe : wav).string();
+    const std::string key = silent ? "silent:" + file : file;
     if (auto it = cache.find(key); it != cache.end()) return it->second;
-    auto clip = std::make_shared<AudioClip>(isRecipe ? SynthesizeRecipe(ReadAssetFile(recipe), key)
-                                                     : ReadWav(wav));
+    auto clip = std::make_shared<AudioClip>(
+        isRecipe ? SynthesizeRecipe(ReadAssetFile(recipe), file, silent) : ReadWav(wav));
     clip->name = name;
     cache[key] = clip;
     return clip;

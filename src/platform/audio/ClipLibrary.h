@@ -19,6 +19,10 @@ public:
     // Every clip name the folder holds, sorted.
     std::vector<std::string> Names() const;
 
+    // For a process that never opens an audio device (a headless run): recipes loaded from now
+    // on give silent clips of their length, checked the same, without the synthesis.
+    static void SetSilent(bool silent);
+
 private:
     std::filesystem::path folder_;
 };

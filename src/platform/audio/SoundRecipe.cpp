@@ -480,9 +480,10 @@ private:
     double k_ = 1.0, a1_ = 0.0, a2_ = 0.0, a3_ = 0.0, ic1_ = 0.0, ic2_ = 0.0;
 };
 
-void Render(const Layer& l, const Recipe& r, std::vector<double>& mix, Ctx& c, size_t& budget) {
+// With an empty mix, only counts the samples against the budget.
+void Render(const Layer& l, const Recipe& r, int64_t n, std::vector<double>& mix, Ctx& c,
+            size_t& budget) {
     const double sr = r.sampleRate;
-    const auto n = static_cast<int64_t>(mix.size());
     Noise noise(l.seed);
     for (const Note& note : l.notes) {
         if (note.start >= r.length) continue;  // a pattern longer than the clip is cut
@@ -497,6 +498,7 @@ void Render(const Layer& l, const Recipe& r, std::vector<double>& mix, Ctx& c, s
                             "notes): shorten the notes or their release",
                             kMaxRenderedSamples));
         budget -= static_cast<size_t>(count);
+        if (mix.empty()) continue;
 
         const double bendTime = l.bendTime.value_or(std::max(note.held, 1.0 / sr));
         const bool steady = l.bend == 0.0 && l.vibrato.depth == 0.0;
@@ -565,16 +567,23 @@ void Render(const Layer& l, const Recipe& r, std::vector<double>& mix, Ctx& c, s
 
 }  // namespace
 
-AudioClip SynthesizeRecipe(std::string_view json, const std::string& file) {
+AudioClip SynthesizeRecipe(std::string_view json, const std::string& file, bool silent) {
     Ctx c(file);
     Recipe r = ReadRecipe(json, c);
-    std::vector<double> mix(static_cast<size_t>(std::llround(r.length * r.sampleRate)), 0.0);
+    const auto n = static_cast<size_t>(std::llround(r.length * r.sampleRate));
+    std::vector<double> mix(silent ? 0 : n, 0.0);
     // Bounds the work of a recipe whose notes pile up, so a bad file fails instead of stalling
     // the load for many seconds.
     size_t budget = kMaxRenderedSamples;
     for (size_t i = 0; i < r.layers.size(); ++i) {
         Ctx::Scope s(c, "layers[" + std::to_string(i) + "]");
-        Render(r.layers[i], r, mix, c, budget);
+        Render(r.layers[i], r, static_cast<int64_t>(n), mix, c, budget);
+    }
+    if (silent) {
+        AudioClip clip;
+        clip.sampleRate = r.sampleRate;
+        clip.samples.assign(n, 0);
+        return clip;
     }
     double scale = r.gain;
     if (r.normalize > 0.0) {

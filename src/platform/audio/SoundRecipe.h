@@ -10,6 +10,8 @@ namespace hr::platform {
 // each with an envelope, an optional pitch sweep, filter, vibrato and tremolo, played once or as
 // a pattern of notes, mixed into a clip of a given length. Every field is range-checked; a broken
 // recipe throws an AssetError naming the file and the field. The format: assets/sounds/README.md.
-AudioClip SynthesizeRecipe(std::string_view json, const std::string& file);
+// A silent clip is read and checked the same and has the same length, but holds silence: for
+// runs that never play a sound, where only a clip's length counts.
+AudioClip SynthesizeRecipe(std::string_view json, const std::string& file, bool silent = false);
 
 }  // namespace hr::platform

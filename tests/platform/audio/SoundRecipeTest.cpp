@@ -135,6 +135,33 @@ TEST(SoundRecipe, ErrorsNameTheFileAndTheField) {
     }
 }
 
+TEST(SoundRecipe, ASilentClipKeepsTheLengthAndTheChecksButNotTheSound) {
+    for (const char* json : {
+             R"({"length": 0.5, "layers": [{"wave": "saw", "frequency": 220}]})",
+             R"({"length": 1, "sampleRate": 8000, "wrap": true, "layers": [
+                 {"wave": "noise", "start": 0.8, "duration": 0.5}]})",
+         }) {
+        SCOPED_TRACE(json);
+        AudioClip heard = Make(json), silent = SynthesizeRecipe(json, "test.json", true);
+        EXPECT_EQ(silent.sampleRate, heard.sampleRate);
+        EXPECT_EQ(silent.samples.size(), heard.samples.size());
+        EXPECT_GT(Peak(heard), 10000);
+        EXPECT_EQ(Peak(silent), 0);
+    }
+    // Six minute-long layers are past the limit of what a recipe may render, heard or not.
+    std::string layers;
+    for (int i = 0; i < 6; ++i) layers += std::string(i ? "," : "") + R"({"wave": "sine"})";
+    try {
+        SynthesizeRecipe(R"({"length": 60, "sampleRate": 48000, "layers": [)" + layers + "]}",
+                         "test.json", true);
+        ADD_FAILURE() << "no error";
+    } catch (const AssetError& e) {
+        EXPECT_NE(std::string(e.what()).find("test.json: layers[5]: more than the limit of"),
+                  std::string::npos)
+            << e.what();
+    }
+}
+
 class ClipFolder : public ::testing::Test {
 protected:
     void Write(const std::string& file, const std::string& text) {
@@ -157,6 +184,19 @@ TEST_F(ClipFolder, LoadsRecipesAndWavFilesOncePerProcess) {
     EXPECT_EQ(hum->sampleRate, 16000);
     EXPECT_EQ(hum->samples, tone.samples);
     EXPECT_EQ(lib.Names(), (std::vector<std::string>{"Beep", "Hum"}));
+}
+
+TEST_F(ClipFolder, SilentLoadsGiveSilenceAndNeverStandInForTheSound) {
+    Write("Beep.json", R"({"length": 0.1, "layers": [{"wave": "sine", "frequency": 880}]})");
+    ClipLibrary lib(dir.Path());
+    ClipLibrary::SetSilent(true);
+    auto silent = lib.Load("Beep");
+    ClipLibrary::SetSilent(false);
+    auto heard = lib.Load("Beep");
+    EXPECT_EQ(silent->name, "Beep");
+    EXPECT_EQ(silent->samples.size(), heard->samples.size());
+    EXPECT_EQ(Peak(*silent), 0);
+    EXPECT_GT(Peak(*heard), 10000);
 }
 
 TEST_F(ClipFolder, AMissingOrBrokenSoundIsAnErrorNamingItsFile) {

@@ -2,6 +2,7 @@
 
 #include <sys/resource.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <memory>
@@ -36,6 +37,9 @@ double PeakMiB() {
 // The match scene in play, drawn off screen at width x height (or not drawn).
 struct Match {
     Match(bool drawn, int width = 0, int height = 0) {
+        // Sound on every machine, as on a phone: the mixer's memory counts the same with or
+        // without a sound card (the null device, unless one is asked for).
+        setenv("ALSOFT_DRIVERS", "null", 0);
         RegisterGameTypes();
         platform::Assets::SetRoot(HR_SOURCE_ASSETS);
         platform::debuglog::SetEcho(false);

@@ -233,8 +233,8 @@ std::array<Plane, 6> FrustumPlanes(const Mat4& m) {
     return out;
 }
 
-// Below this radius on screen, in pixels, a 14-sided outline strays under a fifth of a pixel
-// from the 28-sided one.
+// Below this radius on screen, in pixels, a coarse outline (12 or 14 sides) strays at most
+// about a quarter of a pixel from the circle.
 constexpr float kCoarseBelowPixels = 8.f;
 
 bool SphereVisible(const std::array<Plane, 6>& planes, Vec3 c, float r) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <random>
+#include <vector>
 
 #include "platform/core/Engine.h"
 
@@ -137,6 +139,55 @@ TEST(Transform, WorldMatrixIsTranslateRotateScaleToTheBit) {
         Mat4 gotParent = parent.LocalToWorld();
         ASSERT_EQ(std::memcmp(&gotParent, &expectParent, sizeof(Mat4)), 0) << "draw " << i;
         ASSERT_EQ(std::memcmp(&gotChild, &expectChild, sizeof(Mat4)), 0) << "draw " << i;
+    }
+}
+
+// A setter stops its dirty walk at a node already dirty, which is sound only while no clean
+// node sits under a dirty one. Edits and reads in any order, as animation, IK and physics mix
+// them, must never leave a cached world pose stale.
+TEST(Transform, NoOrderOfEditsAndReadsLeavesAWorldPoseStale) {
+    Engine engine;
+    Scene& s = engine.GetScene();
+    std::mt19937 rng(3);
+    std::vector<Transform*> nodes{&s.CreateObject("root").GetTransform()};
+    for (int i = 1; i < 24; ++i) {
+        Transform* parent = nodes[std::uniform_int_distribution<size_t>(0, nodes.size() - 1)(rng)];
+        nodes.push_back(&s.CreateObject("n", parent).GetTransform());
+    }
+    auto fresh = [](const Transform& t) {
+        Mat4 m(1.f);
+        for (const Transform* n = &t; n; n = n->Parent())
+            m = glm::translate(Mat4(1.f), n->LocalPosition()) * glm::mat4_cast(n->LocalRotation()) *
+                glm::scale(Mat4(1.f), n->LocalScale()) * m;
+        return m;
+    };
+    std::uniform_real_distribution<float> any(-2.f, 2.f);
+    std::uniform_int_distribution<size_t> which(0, nodes.size() - 1);
+    std::uniform_int_distribution<int> action(0, 5);
+    for (int i = 0; i < 20000; ++i) {
+        Transform& t = *nodes[which(rng)];
+        switch (action(rng)) {
+            case 0:
+                t.SetLocalPosition({any(rng), any(rng), any(rng)});
+                break;
+            case 1:
+                t.SetLocalRotation(EulerDegrees({any(rng) * 90, any(rng) * 90, 0}));
+                break;
+            case 2:
+                t.SetLocalScale(Vec3(1.f + 0.25f * std::abs(any(rng))));
+                break;
+            case 3:
+                t.SetRotation(EulerDegrees({0, any(rng) * 90, 0}));
+                break;
+            default: {
+                Mat4 want = fresh(t);
+                Mat4 got = t.LocalToWorld();
+                for (int c = 0; c < 4; ++c)
+                    for (int r = 0; r < 4; ++r)
+                        ASSERT_NEAR(got[c][r], want[c][r], 1e-4f * (1.f + std::abs(want[c][r])))
+                            << "step " << i;
+            }
+        }
     }
 }
 

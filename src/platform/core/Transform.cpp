@@ -63,20 +63,17 @@ void Transform::MarkDirty() {
 void Transform::SetLocalPosition(Vec3 p) {
     if (p == localPosition_) return;
     localPosition_ = p;
-    dirty_ = false;
     MarkDirty();
 }
 void Transform::SetLocalRotation(Quat q) {
     Quat n = glm::normalize(q);
     if (n == localRotation_) return;  // an animation holding a pose moves nothing below it
     localRotation_ = n;
-    dirty_ = false;
     MarkDirty();
 }
 void Transform::SetLocalScale(Vec3 s) {
     ++scaleEdits_;
     localScale_ = s;
-    dirty_ = false;
     MarkDirty();
 }
 void Transform::SetLocalPositionAndRotation(Vec3 p, Quat q) {

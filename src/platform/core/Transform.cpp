@@ -152,16 +152,12 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     DetachFromParent();
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    MarkDirty();
     if (keepWorldPose) {
         Vec3 parentScale = parent_ ? parent_->LossyScale() : Vec3(1.f);
         localScale_ = scale / glm::max(parentScale, Vec3(1e-6f));
         localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->Rotation()) * rot) : rot;
-        dirty_ = false;
-        MarkDirty();
         SetPosition(pos);
-    } else {
-        dirty_ = false;
-        MarkDirty();
     }
     owner_.RefreshActivation();
 }

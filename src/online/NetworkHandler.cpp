@@ -44,9 +44,10 @@ bool NetworkHandler::Connect() {
         if (gameUIController) gameUIController->LostConnectionPopup("No Internet Connection!");
         return false;
     }
-    // Emptied before the runner check on purpose: a start while a room is open still clears it.
-    players.clear();
+    // A second start while a room is open changes nothing: emptying the list here would leave
+    // the master client waiting for ever, its count of two never reached.
     if (networkRunner) return false;
+    players.clear();
     auto& made = platform::Resources::Instantiate(GetScene(), networkRunnerPrefab, &GetTransform());
     networkRunner = made.Get<NetworkRunner>();
     if (!networkRunner) {

@@ -203,22 +203,77 @@ TEST_F(NetworkHandlerTest, KeyCStartsAQuickGameOnlyWhenNoRunnerExists) {
         bool runnerBefore;
     } cases[] = {{false}, {true}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.runnerBefore);
         Peer peer;
-        if (c.runnerBefore) peer.handler->StartQuickGame();
+        if (c.runnerBefore) {
+            peer.handler->StartQuickGame();
+            // In the room, its own join counted: nothing more comes from the server now.
+            ASSERT_TRUE(RunUntil({&peer}, [&] { return peer.handler->players.size() == 1; }));
+        } else {
+            peer.handler->players = {7, 8};
+        }
         net::NetworkRunner* before = peer.Runner();
-        peer.handler->players = {7, 8};
+        auto playersBefore = peer.handler->players;
         peer.engine.Service<platform::DeviceInput>().KeyDown("C");
         peer.Frame();
-        // Connect empties the list before it looks for a runner.
-        EXPECT_TRUE(peer.handler->players.empty()) << c.runnerBefore;
         ASSERT_NE(peer.Runner(), nullptr);
         if (c.runnerBefore) {
+            // A second press leaves the open room as it was, its count of players included.
             EXPECT_EQ(peer.Runner(), before);
+            EXPECT_EQ(peer.handler->players, playersBefore);
+        } else {
+            EXPECT_TRUE(peer.handler->players.empty());  // a start empties the list
         }
         EXPECT_EQ(peer.engine.GetScene().FindAll<net::NetworkRunner>(true).size(), 1u);
         peer.handler->CloseConnection();
         peer.Frame();
         EXPECT_EQ(peer.Runner(), nullptr);
+    }
+}
+
+TEST_F(NetworkHandlerTest, PeersThatPlayedLongBeforeMeetAtAnyGapAndWhateverIsPressedTwice) {
+    // Two phones whose games have run for a while (longer than a silent opponent is given)
+    // start a quick game some time apart; the first may press twice. Both must reach the
+    // online scene, and nobody may be taken as gone.
+    struct Case {
+        float gap;  // seconds between the two presses
+        bool firstPressesTwice;
+    } cases[] = {{0.f, false}, {0.3f, false}, {1.f, false}, {3.f, true}, {0.5f, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "gap " << c.gap << (c.firstPressesTwice ? ", twice" : ""));
+        Peer first, second;
+        // One long frame stands for the minutes in the hub before the press.
+        for (Peer* p : {&first, &second}) {
+            p->engine.Tick(5.f);
+            p->last = Clock::now();
+        }
+        auto press = [](Peer& p) {
+            p.engine.Service<platform::DeviceInput>().KeyDown("C");
+            p.Frame();
+        };
+        press(first);
+        RunUntil(
+            {&first, &second}, [] { return false; }, 0);
+        auto until = Clock::now() + std::chrono::milliseconds(static_cast<int>(c.gap * 1000));
+        while (Clock::now() < until) {
+            first.Frame();
+            second.Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(8));
+        }
+        if (c.firstPressesTwice) press(first);
+        press(second);
+        EXPECT_TRUE(RunUntil({&first, &second}, [&] {
+            return first.loadedFlags.size() == 1 && second.loadedFlags.size() == 1;
+        })) << server_.Stderr();
+        // Well past the time a silent opponent is given, the room still stands.
+        RunUntil(
+            {&first, &second}, [] { return false; }, 2);
+        EXPECT_TRUE(first.InRoom());
+        EXPECT_TRUE(second.InRoom());
+        for (Peer* p : {&first, &second}) p->handler->CloseConnection();
+        RunUntil(
+            {&first, &second}, [] { return false; }, 0);
     }
 }
 

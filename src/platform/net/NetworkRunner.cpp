@@ -227,8 +227,12 @@ void NetworkRunner::Handle(const Message& m) {
             return;
         case MsgId::PlayerJoined: {
             auto p = static_cast<PlayerRef>(m.Int("peer"));
-            if (std::find(players_.begin(), players_.end(), p) == players_.end())
+            if (std::find(players_.begin(), players_.end(), p) == players_.end()) {
                 players_.push_back(p);
+                // The other's silence counts from the moment the room is full, not from this
+                // peer's start: nothing of the other could come before.
+                if (players_.size() == 2) lastHeard_ = GetTime().RealTimeExact();
+            }
             Notify([&](NetworkRunnerCallbacks& cb) { cb.OnPlayerJoined(*this, p); });
             return;
         }

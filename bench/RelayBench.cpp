@@ -182,7 +182,7 @@ Message SnapshotOf(uint32_t tick, uint16_t a, uint16_t b, uint16_t ball) {
     std::vector<net::TransformEntry> e = {{a, true, {1.2f, 0, -3.4f}, glm::quat(1, 0, 0, 0)},
                                           {b, true, {-2.f, 0, 4.f}, glm::quat(1, 0, 0, 0)},
                                           {ball, false, {0, 2.5f, 1.f}, glm::quat(1, 0, 0, 0)}};
-    return net::Make(MsgId::Snapshot, {static_cast<double>(tick), e});
+    return net::Make(MsgId::Snapshot, {static_cast<double>(tick), 0, e});
 }
 
 struct Figures {

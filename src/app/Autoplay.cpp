@@ -14,10 +14,8 @@
 
 namespace hr::app {
 
-namespace {
 // The difficulty carries over between the matches of one run, never from the player's own
 // settings: the same seed must give the same matches.
-// Empty, after saying why, when the temporary folder is missing or cannot be written.
 std::filesystem::path FreshFolder() {
     std::error_code ec;
     auto tmp = std::filesystem::temp_directory_path(ec);
@@ -37,6 +35,7 @@ std::filesystem::path FreshFolder() {
     return dir;
 }
 
+namespace {
 constexpr int kScreenshotFrames = 180;
 
 }  // namespace

@@ -1,7 +1,13 @@
 #pragma once
+#include <filesystem>
+
 #include "app/CommandLine.h"
 
 namespace hr::app {
+
+// A new folder under the temporary one, for a run's own settings; empty, after saying why, when
+// there is none to be had.
+std::filesystem::path FreshFolder();
 
 // Plays opts.matches whole matches headless with the autopilot on the player's side, printing
 // one line per match and a summary. Returns the exit code.

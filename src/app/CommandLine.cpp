@@ -78,12 +78,23 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out) {
     cli.add_flag("--online", out.online,
                  "Headless: join a room, print what happens and stay until it shuts down");
     cli.add_option("--room", out.room, "With --online: the room's name (default: a quick match)");
-    cli.add_option("--online-seconds", out.onlineSeconds, "With --online: give up after this long")
-        ->check(CLI::Range(1.f, 3600.f));
+    auto* onlineSeconds =
+        cli.add_option("--online-seconds", out.onlineSeconds,
+                       "With --online: give up after this long (default 60, or the match and a "
+                       "minute with --autoplay)")
+            ->check(CLI::Range(1.f, 3600.f));
+    cli.add_option("--match-seconds", out.matchSeconds,
+                   "With --online: the match clock for both sides, agreed in the room")
+        ->check(CLI::Range(10, 3600));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
+    }
+    out.onlineSecondsGiven = onlineSeconds->count() > 0;
+    if (out.matchSeconds > 0 && !out.online) {
+        std::fprintf(stderr, "--match-seconds requires --online\n");
+        return 107;
     }
     if (!seed.empty()) {
         auto parsed = ParseSeed(seed);

@@ -30,6 +30,8 @@ struct AppOptions {
     bool online = false;   // headless: meet another peer in a room and report how it went
     std::string room;      // with --online: the named room; empty: a quick match
     float onlineSeconds = 60.f;
+    bool onlineSecondsGiven = false;
+    int matchSeconds = 0;  // with --online: the match's length for both sides; 0 the game's own
 };
 
 // Parses the command line. Returns an exit code when the program should stop now (--help or

@@ -1,11 +1,21 @@
 #include "app/Online.h"
 
+#include <fmt/format.h>
+
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 #include <thread>
 
+#include "ai/Autopilot.h"
+#include "app/Autoplay.h"
+#include "characters/CharacterManagerSC.h"
 #include "flow/SetupSceneController.h"
+#include "foundation/Config.h"
 #include "foundation/EventManagerController.h"
+#include "foundation/GlobalVariables.h"
+#include "online/NetworkGameManager.h"
 #include "online/NetworkHandler.h"
 #include "platform/assets/Scenes.h"
 #include "platform/audio/AudioDevice.h"
@@ -134,6 +144,140 @@ int RunOnline(platform::Engine& engine, const AppOptions& opts) {
     }
     loaded.Unsubscribe(&report, &RoomReport::SceneLoaded);
     return report.sceneLoaded ? 0 : 1;
+}
+
+}  // namespace hr::app
+
+namespace hr::app {
+
+namespace {
+
+// Watches one online match from this side.
+struct OnlineWatch {
+    bool over = false;
+    bool playerWin = false, draw = false;
+    void GameOver(bool win, bool d) {
+        over = true;
+        playerWin = win;
+        draw = d;
+    }
+};
+
+}  // namespace
+
+int RunOnlineAutoplay(const AppOptions& opts) {
+    using Clock = std::chrono::steady_clock;
+    std::filesystem::path dir = FreshFolder();
+    if (dir.empty()) return 1;
+    int code = 1;
+    {
+        platform::EngineOptions eo;
+        eo.dataDir = dir;
+        eo.seed = opts.seed.value_or(1);
+        eo.seeded = true;
+        platform::Engine engine(eo);
+        ConfigureServer(engine, opts);
+        engine.Service<platform::AudioDevice>().DisableOutput();
+        engine.GetTime().targetFrameRate = 60;
+        engine.GetTime().SetTimeScale(Config::timeScale);
+        SetupSceneController::ApplyLaunchSettings(engine.Settings());
+        if (platform::SettingsStore* s = engine.Settings())
+            s->SetString(Config::PP_Username, fmt::format("Autopilot {}", eo.seed % 1000));
+        NetworkHandler::matchSeconds = opts.matchSeconds;
+        platform::Scenes::Load(engine, "Practice");
+
+        RoomReport report;
+        report.engine = &engine;
+        OnlineWatch watch;
+        auto& e = engine.Service<EventBus>();
+        e.OnNetworkSceneLoaded.Subscribe(&report, &RoomReport::SceneLoaded);
+        e.OnGameOver.Subscribe(&watch, &OnlineWatch::GameOver);
+        const float matchLength =
+            static_cast<float>(opts.matchSeconds > 0 ? opts.matchSeconds : Config::playTime);
+        // Game time runs faster than the wall clock, and the restarts stop the clock: a match
+        // takes less than its length in real seconds, plus the meeting and the count-in.
+        const float limit = opts.onlineSecondsGiven ? opts.onlineSeconds : matchLength + 60.f;
+        const auto frame = std::chrono::microseconds(1'000'000 / 60);
+        const auto start = Clock::now();
+        auto last = start;
+        bool started = false, piloted = false;
+        net::NetworkRunner* watched = nullptr;
+        uint64_t digest = 0;
+        uint32_t actions = 0;
+        std::optional<Clock::time_point> overAt;
+        while (true) {
+            auto now = Clock::now();
+            if (now - start > std::chrono::duration<float>(limit)) {
+                std::printf("online gave up after %.0f s\n", limit);
+                break;
+            }
+            engine.Tick(std::chrono::duration<float>(now - last).count());
+            last = now;
+            auto* handler = engine.GetScene().Find<NetworkHandler>();
+            if (!started && handler && engine.GetScene().Name() == "Practice") {
+                started = true;
+                if (opts.room.empty())
+                    handler->StartQuickGame();
+                else
+                    handler->StartRoomGame(opts.room);
+                if (!handler->networkRunner) {
+                    std::printf("online not started\n");
+                    break;
+                }
+            }
+            if (handler && handler->networkRunner && handler->networkRunner != watched) {
+                watched = handler->networkRunner;
+                watched->AddCallbacks(&report);
+            }
+            if (handler && handler->networkRunner) {
+                digest = handler->networkRunner->ActionDigest();
+                actions = handler->networkRunner->ActionsApplied();
+            }
+            // The autopilot takes this side's character once the match is under way.
+            if (!piloted && GlobalVariables::multiPlayer &&
+                engine.GetScene().Name() == "LevelNetwork")
+                if (auto* manager = engine.GetScene().Find<NetworkGameManager>();
+                    manager && manager->Started())
+                    if (CharacterManagerSC* me = GlobalVariables::playerManager.Get()) {
+                        auto* root = me->mover ? &me->mover->Object() : &me->Object();
+                        auto& pilot = root->AddComponent<Autopilot>();
+                        pilot.skill = opts.skill;
+                        pilot.seed = eo.seed * 7919u + 17u;
+                        piloted = true;
+                    }
+            if (watch.over && !overAt) overAt = now;
+            // The last actions of the whistle reach the other side meanwhile.
+            if (overAt && now - *overAt > std::chrono::milliseconds(1500)) {
+                const PlayerStats& p = GlobalVariables::playerStats;
+                const PlayerStats& n = GlobalVariables::npcStats;
+                const char* result = p.forfeitWin      ? "forfeit win"
+                                     : watch.draw      ? "draw"
+                                     : watch.playerWin ? "win"
+                                                       : "loss";
+                std::printf("online result %s %d : %d\n", result, p.score, n.score);
+                std::printf("digest %016llx\n", static_cast<unsigned long long>(digest));
+                std::printf("online actions %u\n", actions);
+                std::fflush(stdout);
+                code = 0;
+                break;
+            }
+            // The room went before the whistle, and not by the other side leaving.
+            if (report.shut && !watch.over && !GlobalVariables::gameOver) {
+                std::printf("online match lost its room\n");
+                break;
+            }
+            std::this_thread::sleep_until(now + frame);
+        }
+        std::fflush(stdout);
+        e.OnNetworkSceneLoaded.Unsubscribe(&report, &RoomReport::SceneLoaded);
+        e.OnGameOver.Unsubscribe(&watch, &OnlineWatch::GameOver);
+        if (auto* h = engine.GetScene().Find<NetworkHandler>(true);
+            h && watched && h->networkRunner == watched)
+            watched->RemoveCallbacks(&report);
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    return code;
 }
 
 }  // namespace hr::app

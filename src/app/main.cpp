@@ -31,7 +31,8 @@ void RequireCodeAssets() {
           std::string_view("AudioSource"), std::string_view("UIAvatar"),
           std::string_view("MarkettingUI"), std::string_view("NetworkRunner"),
           std::string_view("NetworkPlayer"), std::string_view("NetworkBall"),
-          std::string_view("NetworkPowerUps")})
+          std::string_view("NetworkPowerUps"), std::string_view("NetworkCharacter"),
+          std::string_view("ClientPlayerHelper"), std::string_view("NetworkMatchSetup")})
         platform::AssetCheck::RequireTemplate(std::string(t));
     for (const char* s : {"Splash", "Setup", "Practice", "Level", "LevelNetwork"})
         platform::AssetCheck::RequireScene(s);
@@ -60,6 +61,7 @@ int Run(int argc, char** argv) {
     // Only the window plays sound: the other runs need each clip's length, not its sound.
     if (opts.autoplay || opts.headless || opts.online || !opts.screenshot.empty())
         platform::ClipLibrary::SetSilent(true);
+    if (opts.autoplay && opts.online) return app::RunOnlineAutoplay(opts);
     if (opts.autoplay) {
         if (!opts.screenshot.empty()) return app::RunAutoplayScreenshot(opts);
         return opts.playoffs ? app::RunPlayoffs(opts) : app::RunAutoplay(opts);

@@ -6,6 +6,7 @@
 #include "foundation/Config.h"
 #include "foundation/EventManagerController.h"
 #include "foundation/GlobalVariables.h"
+#include "foundation/NetworkLinks.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
@@ -47,8 +48,15 @@ void BallController::SetPasif(bool _pasif) {
 }
 
 void BallController::DeactivateBall(float deactivateTime, Vec3 ballActivatePosition) {
-    // Online, only the networked ball may carry this to both peers, and it is not here yet.
-    if (GlobalVariables::multiPlayer) return;
+    // Online the networked ball carries the master client's request, with its clock, to both
+    // peers; the client peer's own requests go nowhere.
+    if (GlobalVariables::multiPlayer) {
+        if (NetworkBallLink* net = GlobalVariables::networkBall.Get()) {
+            net->DeactivateBall(deactivateTime, ballActivatePosition, GlobalVariables::timer);
+            return;
+        }
+        if (pasif) return;
+    }
     Deactivate(deactivateTime, ballActivatePosition);
 }
 

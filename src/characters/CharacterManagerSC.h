@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "foundation/Config.h"
+#include "foundation/NetworkLinks.h"
 #include "platform/animation/AnimationIK.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Component.h"
@@ -16,8 +17,6 @@ namespace hr {
 class HoopController;
 class CharacterTypeController;
 class CharacterTalentController;
-class NetworkPlayer;
-
 // The one character component shared by the local player, the NPC and both online sides: its
 // match state and the actions the controllers, the animations and the physics step ask of it.
 class CharacterManagerSC final : public platform::Component {
@@ -96,7 +95,9 @@ public:
     platform::Camera* mainCamera = nullptr;
     CharacterManagerSC* oppCharacterManagerSC = nullptr;
     CharacterTypeController* characterTypeController = nullptr;  // from the template
-    NetworkPlayer* networkPlayer = nullptr;
+    // Online, the networked player that carries this character's actions to both peers; it
+    // reads null offline, and again once the room is gone.
+    platform::Ref<NetworkPlayerLink> networkPlayer;
     bool isServer = false;
 
     void OnCreate() override;
@@ -137,6 +138,10 @@ public:
     void FootStep();
     void Squeaky();
     void PlayerHitGround();
+
+    // Online, and this peer is the client: it replays what the master client decides.
+    bool OnlineClient() const { return networkPlayer && !isServer; }
+    bool OnlineMaster() const { return networkPlayer && isServer; }
 
     // Queries.
     bool IHaveBall() const;

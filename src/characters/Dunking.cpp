@@ -58,7 +58,10 @@ void CharacterManagerSC::DunkStart() {
 }
 
 void CharacterManagerSC::DunkStartE() {
-    DunkStartRPC();
+    if (networkPlayer)
+        networkPlayer->RPC_DunkStart();
+    else
+        DunkStartRPC();
 }
 
 void CharacterManagerSC::DunkStartRPC() {
@@ -121,14 +124,17 @@ void CharacterManagerSC::DunkDone() {
 }
 
 void CharacterManagerSC::DunkDoneE() {
-    DunkDoneRPC();
+    if (networkPlayer)
+        networkPlayer->RPC_DunkDone();
+    else
+        DunkDoneRPC();
 }
 
 void CharacterManagerSC::DunkDoneRPC() {
     dunking = false;
     bus().OnDunkDone.Raise();
     // The online client peer starts its restart here; the deciding side did it in DunkDone.
-    if (networkPlayer && !isServer) {
+    if (OnlineClient()) {
         santra = true;
         SantraDunkE();
         if (oppCharacterManagerSC) oppCharacterManagerSC->CornerE();

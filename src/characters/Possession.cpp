@@ -24,7 +24,11 @@ void CharacterManagerSC::GrabBall() {
     BallController* ball = Ball();
     if (!ball || CantGrabTheBall()) return;
     if (BallIsLightning()) {
-        Lighting();
+        // Online the strike reaches both peers: Lighting here, its visible part there.
+        if (networkPlayer)
+            networkPlayer->RPC_Lighting();
+        else
+            Lighting();
         return;
     }
     ball->Grabbed(this);
@@ -33,7 +37,10 @@ void CharacterManagerSC::GrabBall() {
 }
 
 void CharacterManagerSC::GrabBallE() {
-    GrabBallRPC();
+    if (networkPlayer)
+        networkPlayer->RPC_GrabBall();
+    else
+        GrabBallRPC();
 }
 
 void CharacterManagerSC::GrabBallRPC() {
@@ -63,7 +70,10 @@ void CharacterManagerSC::CancelCantGrab() {
 }
 
 void CharacterManagerSC::TryToStealBallE() {
-    TryToStealBallRPC();
+    if (networkPlayer)
+        networkPlayer->RPC_TryToStealBalll();
+    else
+        TryToStealBallRPC();
 }
 
 void CharacterManagerSC::TryToStealBallRPC() {
@@ -104,7 +114,10 @@ void CharacterManagerSC::StealBall() {
 }
 
 void CharacterManagerSC::StealBallE() {
-    StealBallRPC();
+    if (networkPlayer)
+        networkPlayer->RPC_StealBall();
+    else
+        StealBallRPC();
 }
 
 void CharacterManagerSC::StealBallRPC() {
@@ -112,8 +125,7 @@ void CharacterManagerSC::StealBallRPC() {
     SetMovementAnimator(0.f);
     bus().OnStealBall.Raise(player);
     // The master client's holder plays the loss from its own LooseBall.
-    bool master = networkPlayer && isServer;
-    if (!master && oppCharacterManagerSC) oppCharacterManagerSC->LooseBallE();
+    if (!OnlineMaster() && oppCharacterManagerSC) oppCharacterManagerSC->LooseBallE();
 }
 
 void CharacterManagerSC::CantStealBall() {
@@ -122,7 +134,10 @@ void CharacterManagerSC::CantStealBall() {
 }
 
 void CharacterManagerSC::CantStealBallE() {
-    CantStealBallRPC();
+    if (networkPlayer)
+        networkPlayer->RPC_CantStealBalll();
+    else
+        CantStealBallRPC();
 }
 
 void CharacterManagerSC::CantStealBallRPC() {

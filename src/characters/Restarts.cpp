@@ -87,8 +87,11 @@ void CharacterManagerSC::SantraDone_M() {
 
 void CharacterManagerSC::SantraDoneE() {
     // The online client peer hears it from the master client.
-    if (networkPlayer && !isServer) return;
-    SantraDoneRPC();
+    if (OnlineClient()) return;
+    if (networkPlayer)
+        networkPlayer->RPC_SantraDone();
+    else
+        SantraDoneRPC();
 }
 
 void CharacterManagerSC::SantraDoneRPC() {
@@ -142,7 +145,10 @@ void CharacterManagerSC::LetGoOfTheBall() {
 }
 
 void CharacterManagerSC::CornerDoneE() {
-    CornerDoneRPC();
+    if (networkPlayer)
+        networkPlayer->RPC_CornerDone();
+    else
+        CornerDoneRPC();
 }
 
 void CharacterManagerSC::CornerDoneRPC() {

@@ -61,7 +61,10 @@ void CharacterManagerSC::ShootReady() {
 }
 
 void CharacterManagerSC::ShootReadyE() {
-    ShootReadyRPC();
+    if (networkPlayer)
+        networkPlayer->RPC_ShootReady();
+    else
+        ShootReadyRPC();
 }
 
 void CharacterManagerSC::ShootReadyRPC() {
@@ -114,7 +117,10 @@ void CharacterManagerSC::Shoot_M() {
 }
 
 void CharacterManagerSC::ShootE(int _point) {
-    ShootRPC(_point);
+    if (networkPlayer)
+        networkPlayer->RPC_Shoot(_point);
+    else
+        ShootRPC(_point);
 }
 
 void CharacterManagerSC::ShootRPC(int _point) {
@@ -124,9 +130,8 @@ void CharacterManagerSC::ShootRPC(int _point) {
     bus().OnBallShootTrail.Raise();
     bus().OnPtsShoot.Raise(player, _point);
     // The master client's ball takes its flags from its own flight.
-    bool master = networkPlayer && isServer;
     BallController* ball = Ball();
-    if (master || !ball) return;
+    if (OnlineMaster() || !ball) return;
     ball->canPlayNetSound = true;
     ball->canPlayHoopSound = true;
     ball->forced = true;
@@ -155,7 +160,11 @@ void CharacterManagerSC::Goal() {
 
 void CharacterManagerSC::GoalE(int _point, int slider) {
     BallController* ball = Ball();
-    GoalRPC(_point, slider, ball && ball->goldenBall);
+    bool golden = ball && ball->goldenBall;
+    if (networkPlayer)
+        networkPlayer->RPC_Goal(_point, slider, golden);
+    else
+        GoalRPC(_point, slider, golden);
 }
 
 void CharacterManagerSC::GoalRPC(int _point, int slider, bool goldenBall) {
@@ -170,6 +179,12 @@ void CharacterManagerSC::GoalRPC(int _point, int slider, bool goldenBall) {
     if (slider > 0 && player)
         bus().OnSlamDunkSlider.Raise(0.f, static_cast<float>(slider),
                                      Config::slamDunkSliderGoalSpeed);
+    // The client peer starts its restart here; the master client did it in Goal.
+    if (OnlineClient()) {
+        santra = true;
+        CheckGoalSantra();
+        if (oppCharacterManagerSC) oppCharacterManagerSC->CornerE();
+    }
 }
 
 }  // namespace hr

@@ -59,7 +59,7 @@ void CharacterManagerSC::LightingE() {
 }
 
 void CharacterManagerSC::LightingRPC() {
-    if (networkPlayer && !isServer)
+    if (OnlineClient())
         LightingE();
     else
         Lighting();
@@ -130,7 +130,10 @@ void CharacterManagerSC::Explode() {
 }
 
 void CharacterManagerSC::ExplodeE() {
-    ExplodeRPC();
+    if (networkPlayer)
+        networkPlayer->RPC_Explode();
+    else
+        ExplodeRPC();
 }
 
 void CharacterManagerSC::ExplodeRPC() {
@@ -144,7 +147,7 @@ void CharacterManagerSC::ExplodeRPC() {
 
 void CharacterManagerSC::GameOver(bool playerWin, bool draw) {
     matchEnded_ = true;
-    if (networkPlayer && !isServer) return;  // the master client's result follows
+    if (OnlineClient()) return;  // the master client's result follows
     if (rgBody) rgBody->SetConstraints(platform::kFreezeAll);
     if (!BallInAir() && IHaveBall()) {
         DeactivateHoldingBall();
@@ -160,7 +163,10 @@ void CharacterManagerSC::GameOver(bool playerWin, bool draw) {
 }
 
 void CharacterManagerSC::GameOverE(int result) {
-    GameOverRPC(result);
+    if (networkPlayer)
+        networkPlayer->RPC_GameOver(result);
+    else
+        GameOverRPC(result);
 }
 
 void CharacterManagerSC::GameOverRPC(int result) {
@@ -168,19 +174,21 @@ void CharacterManagerSC::GameOverRPC(int result) {
     SetMovementAnimator(0.f);
     ReleaseBallE();
     SetGameOverPos();
+    bool client = OnlineClient();
+    if (client) {
+        // The master client's whistle, a draw's too: the client's own clock only counted down.
+        matchEnded_ = true;
+        GlobalVariables::SetGameOver(true);
+        if (BallController* ball = GlobalVariables::ballController.Get()) ball->ballInAir = false;
+        GlobalVariables::timer = 0.f;
+    }
     if (result != 1 && result != 2) return;  // a draw: no one celebrates
-    bool client = networkPlayer && !isServer;
     // The result is told from the deciding side; on the client peer its own side is "player".
     bool won = (result == 1) == (player != client);
     if (won)
         WinE();
     else
         LooseE();
-    if (client) {
-        GlobalVariables::SetGameOver(true);
-        if (BallController* ball = GlobalVariables::ballController.Get()) ball->ballInAir = false;
-        GlobalVariables::timer = 0.f;
-    }
 }
 
 void CharacterManagerSC::SetGameOverPos() {

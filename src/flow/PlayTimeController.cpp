@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ball/BallController.h"
+#include "characters/CharacterManagerSC.h"
 #include "foundation/Config.h"
 #include "foundation/EventManagerController.h"
 #include "foundation/GlobalVariables.h"
@@ -30,7 +31,7 @@ void PlayTimeController::OnCreate() {
 }
 
 void PlayTimeController::OnFirstFrame() {
-    GlobalVariables::timer = static_cast<float>(Config::playTime);
+    GlobalVariables::timer = static_cast<float>(playTime);
     StartRoutine(PlayTime());
 }
 
@@ -63,7 +64,14 @@ platform::Routine PlayTimeController::PlayTime() {
 
     timer = 0.f;
     bus().OnSetPlayTime.Raise("Time Over", 0.f);
-    GlobalVariables::SetGameOver(true);
+    // The online client peer's clock only shows the time: the master client's whistle, which
+    // comes with its last actions, ends the match there.
+    const CharacterManagerSC* own = GlobalVariables::playerManager.Get();
+    const bool follower = own && own->OnlineClient();
+    if (follower)
+        while (!GlobalVariables::gameOver) co_await NextFrame();
+    else
+        GlobalVariables::SetGameOver(true);
     co_await Wait(0.5f);
 
     // A shot in the air still counts.

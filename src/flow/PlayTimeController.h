@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "foundation/Config.h"
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
 
@@ -10,6 +11,9 @@ namespace hr {
 // interrupted, and ends the match once the time is up and the ball has come down.
 class PlayTimeController : public platform::Component {
 public:
+    // The match's length in seconds; an online room may agree on a shorter one.
+    int playTime = Config::playTime;
+
     void OnCreate() override;
     void OnFirstFrame() override;
 

@@ -7,7 +7,7 @@ namespace hr {
 
 class CharacterManagerSC;
 class BallController;
-class NetworkBall;
+class NetworkBallLink;
 
 // Shared match state for the whole process. References read null once their objects are gone.
 class GlobalVariables {
@@ -45,7 +45,7 @@ public:
     static inline platform::Ref<CharacterManagerSC> npcManager;
     static inline platform::Ref<BallController> ballController;
     static inline platform::Ref<platform::SceneObject> holdingBall;
-    static inline platform::Ref<NetworkBall> networkBall;
+    static inline platform::Ref<NetworkBallLink> networkBall;
     static inline bool gameOver = false;
     static inline float timer = 0.f;
     static inline bool timeOut = false;

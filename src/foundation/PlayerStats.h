@@ -17,6 +17,8 @@ struct PlayerStats {
     int slamDunkCount = 0;
     int stealCount = 0;
     std::vector<PowerUpType> powerUpUses;
+    // Online: the other side left before the whistle, so this side won whatever the score.
+    bool forfeitWin = false;
 };
 
 }  // namespace hr

@@ -54,7 +54,7 @@ void PowerUps::Setup() {
     _time = 0.f;
 }
 
-void PowerUps::NetworkSetup(NetworkPowerUps* _networkPowerUps, bool _isServer) {
+void PowerUps::NetworkSetup(NetworkPowerUpsLink* _networkPowerUps, bool _isServer) {
     networkPowerUps = _networkPowerUps;
     isServer = _isServer;
 }
@@ -97,7 +97,10 @@ void PowerUps::SpawnPowerUp() {
     int spIndex = 0;
     while (activeSpawnPoints[spIndex] != chosen) ++spIndex;
     int pUpIndex = platform::Random::Range(0, static_cast<int>(powerUpSetups.size()));
-    SpawnPowerUpE(spIndex, pUpIndex);
+    if (Online())
+        networkPowerUps->RPC_SpawnPowerUp(spIndex, pUpIndex);
+    else
+        SpawnPowerUpE(spIndex, pUpIndex);
 }
 
 void PowerUps::SpawnPowerUpE(int spIndex, int pUpIndex) {
@@ -136,7 +139,11 @@ void PowerUps::PickPowerUp(CharacterManagerSC* characterManager) {
         else if (ball->owner == GlobalVariables::playerManager.Get())
             ballOwner = 1;
     }
-    PickPowerUpE(characterManager, ballOwner);
+    if (Online())
+        networkPowerUps->RPC_PickPowerUp(characterManager == GlobalVariables::playerManager.Get(),
+                                         ballOwner);
+    else
+        PickPowerUpE(characterManager, ballOwner);
 }
 
 void PowerUps::PickPowerUpE(CharacterManagerSC* characterManager, int ballOwner) {
@@ -150,7 +157,10 @@ void PowerUps::PickPowerUpE(CharacterManagerSC* characterManager, int ballOwner)
 }
 
 void PowerUps::RemoveSpawnedPowerUp(bool picked) {
-    RemoveSpawnedPowerUpE(picked);
+    if (Online() && isServer)
+        networkPowerUps->RPC_RemoveSpawnedPowerUp(picked);
+    else
+        RemoveSpawnedPowerUpE(picked);
 }
 
 void PowerUps::RemoveSpawnedPowerUpE(bool picked) {

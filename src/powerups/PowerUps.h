@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/NetworkLinks.h"
 #include "foundation/PowerUpType.h"
 #include "platform/core/Component.h"
 #include "platform/core/Scene.h"
@@ -10,7 +11,6 @@
 namespace hr {
 
 class CharacterManagerSC;
-class NetworkPowerUps;
 class RocketLaunchController;
 
 // One offered power-up: what it does, what lies on the court and its picture.
@@ -24,7 +24,7 @@ struct PowerUpSetup {
 // then runs until its time is up. The object itself moves to the spawn point and carries the
 // volume that notices the characters' zone sensors.
 // The plain forms decide; the E forms carry the decision out. Online, the networked power-ups
-// will carry the decisions of the master client to the E forms of both peers.
+// carry the decisions of the master client to the E forms of both peers.
 class PowerUps : public platform::Component {
 public:
     platform::Transform* powerUpSpawnPointsHolder = nullptr;   // the court's, at set-up
@@ -39,7 +39,7 @@ public:
     std::vector<platform::Transform*> selectedSpawnPoints;
     PowerUpType currentUsedPowerUpType = PowerUpType::none;
     CharacterManagerSC* currentPowerUpUser = nullptr;
-    NetworkPowerUps* networkPowerUps = nullptr;
+    platform::Ref<NetworkPowerUpsLink> networkPowerUps;
     bool isServer = false;
 
     void OnCreate() override;
@@ -49,7 +49,7 @@ public:
 
     // Spawning and pick-up.
     void Setup();
-    void NetworkSetup(NetworkPowerUps* _networkPowerUps, bool _isServer);
+    void NetworkSetup(NetworkPowerUpsLink* _networkPowerUps, bool _isServer);
     void SpawnCheck();
     void SpawnPowerUp();
     void SpawnPowerUpE(int spIndex, int pUpIndex);
@@ -73,7 +73,7 @@ public:
     platform::Vec3 Position() const { return GetTransform().Position(); }
 
 private:
-    bool Online() const { return networkPowerUps != nullptr; }
+    bool Online() const { return static_cast<bool>(networkPowerUps); }
 };
 
 }  // namespace hr

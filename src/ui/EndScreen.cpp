@@ -62,8 +62,9 @@ void GameUIController::FillEndGameUIValues() {
     const PlayerStats& p = GlobalVariables::playerStats;
     const PlayerStats& n = GlobalVariables::npcStats;
     DisableUIElements(winDrawLoseTexts);
-    size_t shown = p.score > n.score ? 0 : p.score < n.score ? 1 : 2;
+    size_t shown = p.forfeitWin ? 0 : p.score > n.score ? 0 : p.score < n.score ? 1 : 2;
     if (shown < winDrawLoseTexts.size()) winDrawLoseTexts[shown]->SetActive(true);
+    if (forfeitText) forfeitText->SetActive(p.forfeitWin);
     auto row = [](StatsLineController* line, std::string player, std::string npc) {
         if (!line) return;
         if (line->playerValueText) line->playerValueText->text = std::move(player);

@@ -44,12 +44,23 @@ void GameUIController::BindButtons() {
         {"LoadPractice", &GameUIController::LoadPractice},
         {"PracticeLetsMatchUI", &GameUIController::PracticeLetsMatchUI},
         {"CloseLostConnectionPopup", &GameUIController::CloseLostConnectionPopup},
+        {"SaveUserName", &GameUIController::SaveUserName},
+        {"OpenMultiplayerRoomName", &GameUIController::OpenMultiplayerRoomName},
+        {"CloseMultiplayerRoomName", &GameUIController::CloseMultiplayerRoomName},
+        {"MultiplayerFriendMatch", &GameUIController::MultiplayerFriendMatch},
+        {"MultiplayerRandomMatch", &GameUIController::MultiplayerRandomMatch},
+        {"MultiplayerFriendWaitCloseBtn", &GameUIController::MultiplayerFriendWaitCloseBtn},
     };
     std::vector<platform::Button*> buttons;
     Object().FindAllInChildren(buttons, true);
     for (platform::Button* b : buttons)
         for (const auto& [name, fn] : handlers)
             if (b->onClick == name) b->handler = [this, fn = fn] { (this->*fn)(); };
+    std::vector<platform::InputField*> fields;
+    Object().FindAllInChildren(fields, true);
+    for (platform::InputField* f : fields)
+        for (const auto& [name, fn] : handlers)
+            if (f->onEndEdit == name) f->endEditHandler = [this, fn = fn] { (this->*fn)(); };
 }
 
 void GameUIController::OnActivate() {
@@ -66,7 +77,7 @@ void GameUIController::GamePlaySetup() {
     if (BallController* ball = GlobalVariables::ballController.Get()) ball->Setup();
     if (ballOffscreenIndicator) ballOffscreenIndicator->Setup();
     platform::SettingsStore* s = GetEngine().Settings();
-    bool namesShown = MultiplayerOpen();
+    bool namesShown = MultiplayerOpen() || GlobalVariables::multiPlayer;
     if (!namesShown) {
         for (platform::Text* t : userNamePlayerTexts) t->text.clear();
         for (platform::Text* t : userNameOppTexts) t->text.clear();
@@ -91,6 +102,7 @@ void GameUIController::GamePlayUI() {
     for (auto* group : {&playOffsUIElements, &practiceUIElements, &endGameUIElements,
                         &practiceLetsMatchUIElements, &multiplayerMenuUIElements})
         DisableUIElements(*group);
+    HideSearchExtras();
     DisableUIElements(gameplayUIElements);
     StartRoutine(ShowUIElements(gameplayUIElements, Config::matchStartTime * 0.5f, 0.2f));
     if (joystick) joystick->SetActive(true);

@@ -23,6 +23,9 @@ class StatsPowerUpController;
 class PowerUps;
 class PowerUpOffScreenIndicator;
 class BallOffscreenIndicator;
+class OnlineRoomLink;
+class NetworkPlayerLink;
+class UIAvatarController;
 
 // The one interface controller of the practice hub and the match: which groups show, the HUD
 // kept current from the bus, the end-of-match screen and the buttons between the modes.
@@ -74,10 +77,26 @@ public:
     platform::Text* lostConnectionPopupMessageText = nullptr;
     bool multiplayerOpponentCharIdArrived = false;
     std::shared_ptr<platform::SceneLoad> asy;
+    // The online screens' own (from the scene, as the group lists above).
+    platform::SceneObject* multiplayerMenuBG = nullptr;
+    platform::SceneObject* multiplayerMotionBlurEffect = nullptr;
+    UIAvatarController* multiplauerUIAvatarP = nullptr;
+    UIAvatarController* multiplauerUIAvatarO = nullptr;
+    platform::InputField* multiplayerRoomNameInputField = nullptr;
+    platform::SceneObject* multiplayerRoomNamePopup = nullptr;
+    platform::SceneObject* multiplayerFriendWaitCloseBtn = nullptr;
+    bool friendMatch = false;
+    // What the search screen says it is doing, and the count-in.
+    platform::Text* multiplayerStatusText = nullptr;
+    // "BY FORFEIT" under the win on the end screen.
+    platform::SceneObject* forfeitText = nullptr;
+    // The room handler of the scene, found when the screens first need it.
+    platform::Ref<OnlineRoomLink> onlineRoom;
 
     // Creation and the mode set-ups (ui/GameUIController.cpp).
     void OnCreate() override;
     void OnActivate() override;
+    void OnFirstFrame() override;
     void GamePlaySetup();
     void PracticeSetup();
     void GamePlayUI();
@@ -121,12 +140,43 @@ public:
     // The online screens (ui/OnlineScreens.cpp).
     // The online controls show while the launch left the key, or a configured server answered.
     bool MultiplayerOpen() const;
+    void SaveUserName();
+    void OpenCloseMultiplayerRoomName(bool OpenClose);
+    // The popup's two buttons, each naming its own way.
+    void OpenMultiplayerRoomName() { OpenCloseMultiplayerRoomName(true); }
+    void CloseMultiplayerRoomName() { OpenCloseMultiplayerRoomName(false); }
+    void MultiplayerFriendMatch();
+    void MultiplayerRandomMatch();
     void MultiplayerMatchSetup();
+    platform::Routine MultiplayerOpponetCharSeletion();
+    void MultiplayerFriendWaitCloseBtn();
+    void MultiplayerClientCharacarterInfoToServer(int charId, const std::string& userName,
+                                                  NetworkPlayerLink* networkPlayer);
+    void MultiplayerServerCharacarterInfoToClient(int charId, const std::string& userName,
+                                                  bool isServer);
+    platform::Routine StartMultiplayerMatch();
     void LostConnectionPopup(const std::string& message);
     void CloseLostConnectionPopup();
+    // The room ended without this player closing it: the other side left, or this phone lost
+    // the server (`why` says how). Mid-match (the match is ended already: won by forfeit, or
+    // given up with the connection) the player is told what happened; before it, led back.
+    void OnlineRoomEnded(bool opponentLeft, bool midMatch, const std::string& why);
+    // The search's state, for tests and the headless run.
+    bool Searching() const { return searching_; }
+    // Shown while the online screens stand in for the whole screen (search, count-in).
+    static inline bool searchWasFriend = false;
 
 private:
     void BindButtons();
+    OnlineRoomLink* Room();
+    void ShowSearchStatus(const std::string& text);
+    // What the search shows besides its group: the streaks and the give-up button.
+    void HideSearchExtras();
+    bool searching_ = false;
+    bool searchGaveUp_ = false;
+    // The lost-connection popup leads back to the practice court: the match cannot go on.
+    bool popupLeaves_ = false;
+    platform::RoutineHandle searchRoutine_;
     platform::Routine SlamDunkValueNum(float delay, float value, float speed);
 };
 

@@ -19,17 +19,22 @@ void GameUIController::PracticeLetsMatchUI() {
     // A practice screen still coming in would bring its buttons back over the menu.
     StopAllRoutines();
     DisableUIElements(multiplayerMenuUIElements);
+    HideSearchExtras();
     DisableUIElements(practiceUIElements);
     bus().OnDunkingActiveDeactive.Raise(false);
     HidePracticeChallenger();
     platform::SettingsStore* s = GetEngine().Settings();
-    if (multiplayerUserNameInputField && s)
-        multiplayerUserNameInputField->SetText(s->GetString(Config::PP_Username));
+    if (multiplayerUserNameInputField && s) {
+        // The name the launch stored for nobody in particular is the field's hint, not its text.
+        std::string name = s->GetString(Config::PP_Username);
+        multiplayerUserNameInputField->SetText(name == "Username" ? std::string() : name);
+    }
+    // The online controls come beside the match against the computer, never instead of it.
     bool online = MultiplayerOpen();
     if (multiplayerUserNameInputField) multiplayerUserNameInputField->Object().SetActive(online);
     if (multiplayerMatchBtns) multiplayerMatchBtns->SetActive(online);
-    if (characterSelectHeader) characterSelectHeader->SetActive(!online);
-    if (singleMatchBtns) singleMatchBtns->SetActive(!online);
+    if (characterSelectHeader) characterSelectHeader->SetActive(true);
+    if (singleMatchBtns) singleMatchBtns->SetActive(true);
     DisableUIElements(practiceLetsMatchUIElements);
     StartRoutine(ShowUIElements(practiceLetsMatchUIElements, 0.f, 0.1f));
     PlaySfx(Sfx::BigWhoosh);

@@ -61,7 +61,9 @@ public:
             std::filesystem::copy_file(shipped / (std::string(t) + ".json"),
                                        templates / (std::string(t) + ".json"));
         auto player = nlohmann::json::parse(std::ifstream(shipped / "NetworkPlayer.json"));
-        player["components"].push_back({{"type", "RpcProbe"}});
+        // Before the player's own handling, which would take the calls first.
+        player["components"].insert(player["components"].begin() + 1,
+                                    nlohmann::json::object({{"type", "RpcProbe"}}));
         std::ofstream(templates / "NetworkPlayer.json") << player.dump();
         std::ofstream(dir_.Path() / "scenes" / "LevelNetwork.json")
             << R"({"objects": [{"name": "Court"}]})";
@@ -648,7 +650,7 @@ TEST(NetworkRunnerInput, WhatABadServerSendsIsDroppedAndChangesNothing) {
         {"a despawn of nothing", Encoded(net::Make(MsgId::Despawn, {77})), ""},
         {"a call to nothing", Encoded(net::Make(MsgId::RPC_GrabBall, {77})), ""},
         {"a snapshot of nothing",
-         Encoded(net::Make(MsgId::Snapshot, {5u,
+         Encoded(net::Make(MsgId::Snapshot, {5u, 0u,
                                              std::vector<net::TransformEntry>{
                                                  {77, false, {1, 2, 3}, glm::quat(1, 0, 0, 0)}}})),
          ""},

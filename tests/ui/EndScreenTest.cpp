@@ -149,13 +149,15 @@ TEST_F(EndScreen, UsesBeyondTheLastTileAreCut) {
     EXPECT_TRUE(two[1]->Object().ActiveSelf());
 }
 
-TEST_F(EndScreen, LetsMatchMenuShowsTheVariantForWhetherOnlinePlayIsOpen) {
+TEST_F(EndScreen, LetsMatchMenuAddsTheOnlineControlsWhenOnlinePlayIsOpen) {
     struct Case {
         bool onlineOpen;
-    } cases[] = {{false}, {true}};
+        const char* stored;  // the name in the settings
+        const char* shown;   // the field's text: the default name is its hint instead
+    } cases[] = {{false, "Ann", "Ann"}, {true, "Ann", "Ann"}, {true, "Username", ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.onlineOpen ? "online open" : "never stored");
-        Settings().SetString(Config::PP_Username, "Ann");
+        Settings().SetString(Config::PP_Username, c.stored);
         if (c.onlineOpen)
             Settings().SetInt(Config::PP_MultiplayerOpen, 1);
         else
@@ -170,11 +172,12 @@ TEST_F(EndScreen, LetsMatchMenuShowsTheVariantForWhetherOnlinePlayIsOpen) {
         EXPECT_TRUE(Shown("LetsMatch/Panel"));
         for (platform::SceneObject* o : ui->practiceUIElements)
             EXPECT_FALSE(o->ActiveSelf()) << o->name;
-        EXPECT_EQ(Shown("LetsMatch/Panel/SingleMatch"), !c.onlineOpen);
-        EXPECT_EQ(Shown("LetsMatch/Panel/Header"), !c.onlineOpen);
+        // The match against the computer and the character choice stay on offer either way.
+        EXPECT_TRUE(Shown("LetsMatch/Panel/SingleMatch"));
+        EXPECT_TRUE(Shown("LetsMatch/Panel/Header"));
         EXPECT_EQ(Shown("LetsMatch/Panel/OnlineMatch"), c.onlineOpen);
         EXPECT_EQ(Shown("LetsMatch/Panel/UserName"), c.onlineOpen);
-        EXPECT_EQ(At("LetsMatch/Panel/UserName").Get<platform::InputField>()->text, "Ann");
+        EXPECT_EQ(At("LetsMatch/Panel/UserName").Get<platform::InputField>()->text, c.shown);
     }
 }
 

@@ -650,8 +650,28 @@ def look_meshes(shadows=None):
     return extra, all_objects, types
 
 
+def position_limit():
+    return {"type": "PositionLimitController", "rgBody": ".", "limitX": list(LIMIT_X),
+            "limitZ": list(LIMIT_Z), "posYLimit": 0}
+
+
+def network_player():
+    """The networked object an online character rides on: on the master client the body that
+    runs by its player's input and collides, on the other phone a pose the snapshots move."""
+    return obj("NetworkPlayer", layer=LAYER_PLAYER, components=[
+        {"type": "NetworkObject", "kind": "Player"},
+        {"type": "NetworkTransform", "yawOnly": True},
+        {"type": "RigidBody", "mass": 20, "constraints": ["FreezePositionY", "FreezeRotation"]},
+        sphere_collider(0.95, (0, 0.95, 0)),
+        position_limit(),
+        {"type": "NetworkPlayer", "rgBody": "."},
+    ])
+
+
 def character(kind):
-    player = kind == "Player"
+    # An online character is the player's, steered by its networked player instead of a stick.
+    online = kind == "NetworkCharacter"
+    player = kind == "Player" or online
     layer = LAYER_PLAYER if player else LAYER_NPC
     extra, all_objects, types = look_meshes()
     extra.setdefault(RIGHT_HAND, []).append(obj("DunkHolder", (0, -0.2, 0.04)))
@@ -718,12 +738,13 @@ def character(kind):
     root_components = [
         {"type": "RigidBody", "mass": 20, "constraints": ["FreezePositionY", "FreezeRotation"]},
         sphere_collider(0.95, (0, 0.95, 0)),
-        {"type": "PositionLimitController", "rgBody": ".", "limitX": list(LIMIT_X),
-         "limitZ": list(LIMIT_Z), "posYLimit": 0},
     ]
-    if player:
+    if not online:
+        # Online the networked player runs, and keeps inside the court.
+        root_components.append(position_limit())
+    if player and not online:
         root_components.append({"type": "PlayerController"})
-    else:
+    elif not player:
         root_components += [
             # Only the player's layer: the opponent's rays must not stop at zones or itself.
             {"type": "NPCController", "layerMask": 1 << LAYER_PLAYER},
@@ -1375,6 +1396,8 @@ def outputs():
         "templates/CourtSetup.json": court(),
         "templates/Player.json": character("Player"),
         "templates/NPC.json": character("NPC"),
+        "templates/NetworkCharacter.json": character("NetworkCharacter"),
+        "templates/NetworkPlayer.json": network_player(),
         "templates/Basketball.json": basketball(),
         "templates/HoldingBall.json": holding_ball(),
         "templates/CamSetup.json": cam_setup(),

@@ -348,19 +348,86 @@ def lets_match():
             children=[
                 label("Header", "CHOOSE YOUR PLAYER", 60, (0, 530), (820, 100)),
                 character_select(),
+                # The name the other phone shows; kept when typing ends.
                 obj("UserName", active=False, components=[
-                    rect((0, -70), (640, 100)), image("#ffffff", 24),
-                    {"type": "InputField", "characterLimit": 16, "placeholder": "Your name"}]),
-                obj("SingleMatch", components=[rect((0, -320), (860, 400))], children=[
-                    button("LetsMatch", "LET'S MATCH!", "LetsMatchBtn", (0, 70), (560, 150)),
+                    rect((0, -55), (640, 96)), image("#ffffff", 24),
+                    {"type": "InputField", "characterLimit": 16, "placeholder": "Username",
+                     "onEndEdit": "SaveUserName"}]),
+                obj("SingleMatch", components=[rect((0, -270), (860, 300))], children=[
+                    button("LetsMatch", "LET'S MATCH!", "LetsMatchBtn", (0, 85), (560, 140)),
                     button("KeepPracticing", "KEEP PRACTISING", "KeepPracticingBtnClicked",
-                           (0, -110), (560, 130), TEAL),
+                           (0, -85), (560, 120), TEAL),
                 ]),
-                obj("OnlineMatch", active=False, components=[rect((0, -320), (860, 400))],
-                    children=[label("Soon", "Online matches are not open yet", 40,
-                                    box=(800, 80))]),
+                # Beside the match against the computer: a friend's room, or anyone online.
+                obj("OnlineMatch", active=False, components=[rect((0, -520), (860, 200))],
+                    children=[
+                        label("Caption", "PLAY ONLINE", 36, (0, 70), (800, 50), "#c7d0ff"),
+                        button("Friend", "A FRIEND", "OpenMultiplayerRoomName", (-205, -20),
+                               (390, 120), PLAYER),
+                        button("Random", "ANYONE", "MultiplayerRandomMatch", (205, -20),
+                               (390, 120), RIVAL),
+                    ]),
             ]),
+        room_name_popup(),
     ])
+
+
+def room_name_popup():
+    """The friend's room: both type the same name, and the second one in meets the first."""
+    return obj("RoomName", active=False, components=[stretch(), image("#0b0d1fb8")], children=[
+        obj("Panel", components=[rect((0, 0), (800, 560)), image(PANEL, 48)], children=[
+            label("Title", "PLAY A FRIEND", 60, (0, 200), (760, 90)),
+            label("Hint", "Both of you type the same room name", 34, (0, 120), (760, 60),
+                  "#c7d0ff"),
+            obj("Name", components=[
+                rect((0, 10), (640, 100)), image("#ffffff", 24),
+                {"type": "InputField", "characterLimit": 24, "placeholder": "Room name"}]),
+            button("Join", "JOIN", "MultiplayerFriendMatch", (-170, -170), (300, 120)),
+            button("Cancel", "CANCEL", "CloseMultiplayerRoomName", (170, -170), (300, 120), TEAL),
+        ]),
+    ])
+
+
+def search_side(name, title_color, x, player):
+    root = "Multiplayer/Players/" + name
+    return obj(name, components=[rect((x, 0), (440, 620))], children=[
+        obj("Plate", components=[rect((0, 40), (380, 480)), image("#ffffff1f", 60)]),
+        avatar("Avatar", (0, 40), (360, 460), player=player, active=None, auto=False),
+        label("Name", "", 46, (0, -260), (440, 80), title_color),
+    ])
+
+
+def multiplayer():
+    """The search for an opponent and the count-in: both players side by side, the opponent's
+    picture flicking through the looks until the other phone's arrives."""
+    return obj("Multiplayer", components=[stretch()], children=[
+        obj("BG", active=False, components=[stretch(), image("#0b0d1ff0")]),
+        # Streaks across the screen while the search runs.
+        obj("Blur", active=False, components=[rect((0, 120), (1080, 700)), image("#ffffff0d")],
+            children=[obj("Streak%d" % i, components=[
+                rect((-300 + 150 * i, 40 * (i % 3) - 40), (600, 10)), image("#ffffff26", 5)])
+                for i in range(5)]),
+        obj("Players", active=False, components=[rect((0, 120), (1000, 640))], children=[
+            search_side("Player", "#8ec5ff", -250, True),
+            label("Versus", "VS", 90, (0, 40), (160, 120), GOLD),
+            search_side("Opponent", "#ff9e9b", 250, False),
+        ]),
+        label("Status", "", 56, (0, -330), (1000, 120), WHITE, active=False),
+        obj("Close", active=False, components=[
+            rect((0, -560), (420, 120)), image(TEAL, 40),
+            {"type": "Button", "onClick": "MultiplayerFriendWaitCloseBtn"}],
+            children=[label("Caption", "GIVE UP", 44, box=(420, 120))]),
+    ])
+
+
+def lost_connection():
+    return obj("LostConnection", active=False, components=[stretch(), image("#0b0d1fb8")],
+               children=[obj("Panel", components=[rect((0, 0), (820, 480)), image(PANEL, 48)],
+                             children=[
+                                 label("Message", "", 46, (0, 70), (760, 220)),
+                                 button("Ok", "OK", "CloseLostConnectionPopup", (0, -140),
+                                        (340, 120)),
+                             ])])
 
 
 def stats_row(name, title, y):
@@ -402,6 +469,7 @@ def end_game():
         label("Win", "YOU WIN!", 120, box=(900, 200), color=GOLD, active=False),
         label("Lose", "YOU LOSE", 120, box=(900, 200), color="#ff9e9b", active=False),
         label("Draw", "DRAW", 120, box=(900, 200), color=WHITE, active=False),
+        label("Forfeit", "BY FORFEIT", 44, (0, -100), (900, 60), "#c7d0ff", active=False),
     ])
     buttons = obj("Buttons", active=False, components=[rect((0, -600), (900, 160))], children=[
         button("NextMatch", "NEXT MATCH", "NextMatchBtn", (-220, 0), (420, 140)),
@@ -498,12 +566,24 @@ def game_ui():
         "endGameUIElements": ["EndGame/Backdrop", "EndGame/Result", "EndGame/Stats",
                               "EndGame/Buttons"],
         "winDrawLoseTexts": ["EndGame/Result/Win", "EndGame/Result/Lose", "EndGame/Result/Draw"],
-        "userNamePlayerTexts": ["HUD/PlayerScore/Name"],
-        "userNameOppTexts": ["HUD/OppScore/Name"],
+        "userNamePlayerTexts": ["HUD/PlayerScore/Name", "Multiplayer/Players/Player/Name"],
+        "userNameOppTexts": ["HUD/OppScore/Name", "Multiplayer/Players/Opponent/Name"],
         "playOffsController": "Playoffs",
         "playOffsUIElements": ["Playoffs/Backdrop", "Playoffs/Table", "Playoffs/Buttons"],
         "playerStatsPowerUpControllers": ["EndGame/Stats/PlayerPowerUp%d" % i for i in range(6)],
         "npcStatsPowerUpControllers": ["EndGame/Stats/NpcPowerUp%d" % i for i in range(6)],
+        "multiplayerMenuUIElements": ["Multiplayer/BG", "Multiplayer/Players", "Multiplayer/Status"],
+        "multiplayerMenuBG": "Multiplayer/BG",
+        "multiplayerMotionBlurEffect": "Multiplayer/Blur",
+        "multiplauerUIAvatarP": "Multiplayer/Players/Player/Avatar",
+        "multiplauerUIAvatarO": "Multiplayer/Players/Opponent/Avatar",
+        "multiplayerRoomNameInputField": "LetsMatch/RoomName/Panel/Name",
+        "multiplayerRoomNamePopup": "LetsMatch/RoomName",
+        "multiplayerFriendWaitCloseBtn": "Multiplayer/Close",
+        "multiplayerStatusText": "Multiplayer/Status",
+        "lostConnectionPopup": "LostConnection",
+        "lostConnectionPopupMessageText": "LostConnection/Panel/Message",
+        "forfeitText": "EndGame/Result/Forfeit",
     }
     for r in rows:
         key = r[0].lower() + r[1:] + "StatsLine"
@@ -511,7 +591,7 @@ def game_ui():
     return obj("GameUI", components=[stretch(), controller],
                children=[hud(), offscreen_indicators(), practice(), lets_match(), end_game(),
                          playoffs(), points(), sound_toggle(),
-                         crowd_toggle()])
+                         crowd_toggle(), multiplayer(), lost_connection()])
 
 
 def marketting_ui():

@@ -199,6 +199,7 @@ void RegisterPlatformTypes() {
                                                .Add("text", &InputField::text)
                                                .Add("characterLimit", &InputField::characterLimit)
                                                .Add("placeholder", &InputField::placeholder)
+                                               .Add("onEndEdit", &InputField::onEndEdit)
                                                .Add("fontSize", &InputField::fontSize)
                                                .Add("textColor", &InputField::textColor));
     reg.Register<Button>("Button", FieldList<Button>()

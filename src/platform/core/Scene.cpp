@@ -292,6 +292,10 @@ void Scene::MarkPersistent(SceneObject& o) {
     o.persistent_ = true;
 }
 
+void Scene::MarkTransient(SceneObject& o) {
+    o.persistent_ = false;
+}
+
 SceneObject* Scene::FindObject(std::string_view name, bool includeInactive) const {
     for (auto& o : objects_)
         if (!o->destroyed_ && o->name == name && (includeInactive || o->activeInHierarchy_))

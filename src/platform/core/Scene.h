@@ -76,6 +76,8 @@ public:
     void Destroy(Component& component);
     // Survives scene changes; a child is made a root first, keeping its world pose.
     void MarkPersistent(SceneObject& object);
+    // Undoes MarkPersistent: the object goes with the scene it is in.
+    void MarkTransient(SceneObject& object);
 
     template <class T>
     T* Find(bool includeInactive = false) const {

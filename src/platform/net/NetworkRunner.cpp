@@ -132,7 +132,16 @@ void NetworkRunner::OnDestroy() {
 }
 
 void NetworkRunner::DestroyObjects() {
-    for (NetworkObject* o : Objects()) GetScene().Destroy(o->Object());
+    for (NetworkObject* o : Objects()) {
+        if (keepObjectsOnShutdown) {
+            // Ordinary objects of the scene from now: they go with it.
+            o->runner_ = nullptr;
+            o->Object().GetTransform().SetParent(nullptr, true);
+            GetScene().MarkTransient(o->Object());
+        } else {
+            GetScene().Destroy(o->Object());
+        }
+    }
     objects_.clear();
     inputs_.clear();
 }
@@ -196,6 +205,17 @@ void NetworkRunner::OnFrame() {
 }
 
 void NetworkRunner::OtherFellSilent() {
+    // When the server has gone quiet too, it is this peer that lost the network.
+    if (transport_ && transport_->SinceHeardMs(transport_->ServerPeer()) >
+                          static_cast<uint32_t>(opponentSilence * 500.f)) {
+        DebugLog(fmt::format("network: nothing from the server or the other peer for {:.0f} s",
+                             opponentSilence));
+        state_ = State::Joining;
+        transport_.reset();
+        Notify([&](NetworkRunnerCallbacks& cb) { cb.OnDisconnectedFromServer(*this); });
+        if (IsRunning()) Shutdown(ShutdownReason::Timeout);
+        return;
+    }
     PlayerRef other = kNoPlayer;
     for (PlayerRef p : players_)
         if (p != local_) other = p;
@@ -231,7 +251,13 @@ void NetworkRunner::Handle(const Message& m) {
                 players_.push_back(p);
                 // The other's silence counts from the moment the room is full, not from this
                 // peer's start: nothing of the other could come before.
-                if (players_.size() == 2) lastHeard_ = GetTime().RealTimeExact();
+                if (players_.size() == 2) {
+                    lastHeard_ = GetTime().RealTimeExact();
+                    // Before anything the room does next: the client peer sets its match by it.
+                    if (IsSharedModeMasterClient())
+                        Send(
+                            Make(MsgId::MatchSettings, {Value(std::clamp(matchSeconds, 0, 3600))}));
+                }
             }
             Notify([&](NetworkRunnerCallbacks& cb) { cb.OnPlayerJoined(*this, p); });
             return;
@@ -268,6 +294,9 @@ void NetworkRunner::Handle(const Message& m) {
         case MsgId::SceneLoaded:
             otherLoading_ = false;
             return;
+        case MsgId::MatchSettings:
+            if (!IsSharedModeMasterClient()) matchSeconds = m.Int("matchSeconds");
+            return;
         case MsgId::Spawn:
             HandleSpawn(m);
             return;
@@ -278,9 +307,15 @@ void NetworkRunner::Handle(const Message& m) {
             }
             return;
         case MsgId::Input:
-            if (NetworkObject* o = FindObject(m.Object()); o && o->HasStateAuthority())
-                inputs_[o->Id()] = {static_cast<uint8_t>(m.Int("buttons")),
-                                    Vec2(m.Float("x"), m.Float("y"))};
+            if (NetworkObject* o = FindObject(m.Object()); o && o->HasStateAuthority()) {
+                // A release held over several records is one release; keep it until used.
+                uint8_t buttons = static_cast<uint8_t>(m.Int("buttons"));
+                if (auto it = inputs_.find(o->Id()); it != inputs_.end())
+                    buttons |= it->second.buttons;
+                inputs_[o->Id()] = {buttons, Vec2(m.Float("x"), m.Float("y"))};
+                remoteInputTick_ =
+                    std::max(remoteInputTick_, static_cast<uint32_t>(m.Field("tick").number));
+            }
             return;
         case MsgId::Snapshot:
             HandleSnapshot(m);
@@ -358,6 +393,7 @@ void NetworkRunner::HandleSpawn(const Message& m) {
     net->runner_ = this;
     objects_.emplace_back(net);
     for (auto* b : made.GetAll<NetworkBehaviour>()) b->Spawned();
+    Notify([&](NetworkRunnerCallbacks& cb) { cb.OnObjectSpawned(*this, *net); });
 }
 
 void NetworkRunner::Despawn(NetworkObject& object) {
@@ -421,12 +457,16 @@ void NetworkRunner::OnPhysicsStep() {
         record.buttons &= 1;
         localInput_ = record;
         haveLocalInput_ = true;
+        // Input goes unreliably: a release rides on a few records in a row, so one lost packet
+        // loses no shot (the state authority takes it once).
+        if (record.buttons) releaseRecords_ = kReleaseRecords;
+        uint8_t buttons = releaseRecords_ > 0 ? 1 : 0;
+        if (releaseRecords_ > 0) --releaseRecords_;
         for (NetworkObject* o : Objects())
             if (o->InputAuthority() == local_ && !o->HasStateAuthority())
-                Send(Make(MsgId::Input,
-                          {Value(unsigned{tick_}), Value(unsigned{o->Id()}),
-                           Value(unsigned{record.buttons}), Value(double{record.input.x}),
-                           Value(double{record.input.y})}));
+                Send(Make(MsgId::Input, {Value(unsigned{tick_}), Value(unsigned{o->Id()}),
+                                         Value(unsigned{buttons}), Value(double{record.input.x}),
+                                         Value(double{record.input.y})}));
     }
     for (NetworkObject* o : Objects()) {
         if (!o->HasStateAuthority() || o->InputAuthority() == kNoPlayer ||
@@ -440,6 +480,8 @@ void NetworkRunner::OnPhysicsStep() {
     for (NetworkObject* o : Objects())
         if (!o->IsDestroyed())
             for (auto* b : o->Object().GetAll<NetworkBehaviour>()) b->FixedUpdateNetwork();
+    // A release reaches the game once; the stick stays until the next record.
+    for (auto& [id, record] : inputs_) record.buttons = 0;
     if (IsSharedModeMasterClient() &&
         tick_ - lastSnapshotTick_ >= static_cast<uint32_t>(std::max(1, snapshotEveryTicks))) {
         lastSnapshotTick_ = tick_;
@@ -457,7 +499,8 @@ void NetworkRunner::SendSnapshot() {
         entries.push_back({o->Id(), nt->yawOnly, t.Position(), glm::quat(r.w, r.x, r.y, r.z)});
     }
     if (entries.empty() || players_.size() < 2) return;
-    Send(Make(MsgId::Snapshot, {Value(unsigned{tick_}), Value(std::move(entries))}));
+    Send(Make(MsgId::Snapshot, {Value(unsigned{tick_}), Value(unsigned{remoteInputTick_}),
+                                Value(std::move(entries))}));
 }
 
 void NetworkRunner::HandleSnapshot(const Message& m) {
@@ -465,6 +508,8 @@ void NetworkRunner::HandleSnapshot(const Message& m) {
     auto tick = static_cast<uint32_t>(m.Field("tick").number);
     if (tick <= lastSnapshotTick_ && lastSnapshotTick_ != 0) return;  // late
     lastSnapshotTick_ = tick;
+    ++snapshotsReceived_;
+    inputAck_ = static_cast<uint32_t>(m.Field("inputAck").number);
     for (const TransformEntry& e : m.Field("entries").entries) {
         NetworkObject* o = FindObject(e.object);
         if (!o || o->HasStateAuthority() || !o->Object().Get<NetworkTransform>()) continue;
@@ -491,13 +536,27 @@ bool NetworkRunner::SendRpc(NetworkBehaviour& sender, Message message) {
                 (spec.pattern == Pattern::InputToState && !state) ||
                 (spec.pattern == Pattern::StateToInput && !input);
     if (wire && IsConnected()) Send(message);
-    if (local) sender.DeliverRpc(message);
+    if (local) {
+        if (spec.pattern == Pattern::StateToAll) Applied(message);
+        sender.DeliverRpc(message);
+    }
     return true;
+}
+
+void NetworkRunner::Applied(const Message& message) {
+    std::vector<uint8_t> bytes;
+    if (!Encode(message, bytes).ok()) return;
+    for (uint8_t b : bytes) {
+        digest_ ^= b;
+        digest_ *= 1099511628211ull;
+    }
+    ++actions_;
 }
 
 void NetworkRunner::DeliverRpc(const Message& m) {
     NetworkObject* o = FindObject(m.Object());
     if (!o) return;
+    if (m.spec().pattern == Pattern::StateToAll) Applied(m);
     for (auto* b : o->Object().GetAll<NetworkBehaviour>())
         if (b->DeliverRpc(m)) return;
 }

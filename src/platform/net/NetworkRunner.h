@@ -73,6 +73,8 @@ public:
     virtual void OnSceneLoadStart(NetworkRunner&) {}
     virtual void OnSceneLoadDone(NetworkRunner&) {}
     virtual void OnShutdown(NetworkRunner&, ShutdownReason) {}
+    // A networked object was made on this peer, its identity and authorities set.
+    virtual void OnObjectSpawned(NetworkRunner&, NetworkObject&) {}
 };
 
 // One room's connection: finds or opens the room through the server, raises the notifications,
@@ -143,6 +145,25 @@ public:
     // Remote calls: the behaviour's side (NetworkBehaviour::Rpc).
     bool SendRpc(NetworkBehaviour& sender, Message message);
 
+    // The calls of the state authority to all that ran on this peer, in the order they ran:
+    // both peers of a room that played the same match hold the same digest.
+    uint64_t ActionDigest() const { return digest_; }
+    uint32_t ActionsApplied() const { return actions_; }
+
+    // This peer's input record of the current tick, once polled.
+    bool HaveLocalInput() const { return haveLocalInput_; }
+    const InputRecord& LocalInput() const { return localInput_; }
+    // Client peer: snapshots taken so far, and the last of this peer's input ticks they answer.
+    uint32_t SnapshotsReceived() const { return snapshotsReceived_; }
+    uint32_t InputAck() const { return inputAck_; }
+
+    // The match's length in seconds, 0 for the game's own: the master client's, told to the
+    // client peer as the room fills.
+    int matchSeconds = 0;
+    // A match in play keeps its objects when the room goes, so what it shows stays until the
+    // scene changes; otherwise they go with the room.
+    bool keepObjectsOnShutdown = false;
+
     // Bytes put on the wire and taken from it, for the budget.
     uint64_t BytesSent() const { return bytesSent_; }
     uint64_t BytesReceived() const { return bytesReceived_; }
@@ -190,6 +211,14 @@ private:
     bool otherLoading_ = false;
     float waited_ = 0.f;
     uint64_t bytesSent_ = 0, bytesReceived_ = 0;
+    uint64_t digest_ = 14695981039346656037ull;  // FNV-1a's offset basis
+    uint32_t actions_ = 0;
+    uint32_t remoteInputTick_ = 0;  // master client: the newest input tick from the other peer
+    uint32_t snapshotsReceived_ = 0;
+    uint32_t inputAck_ = 0;
+    static constexpr int kReleaseRecords = 4;
+    int releaseRecords_ = 0;
+    void Applied(const Message& message);
 };
 
 }  // namespace hr::platform::net

@@ -61,6 +61,9 @@ constexpr FieldSpec kInput[] = {
 };
 constexpr FieldSpec kSnapshot[] = {
     {"tick", F::U32, 0, 4294967295.0},
+    // The tick of the other peer's last input record the master client moved by, so its
+    // prediction knows which of its records the positions already answer.
+    {"inputAck", F::U32, 0, 4294967295.0},
     {"entries", F::Entries, 0, kMaxSnapshotEntries},
 };
 constexpr FieldSpec kInfo[] = {kObject, kCharId, kName};

@@ -18,7 +18,7 @@ namespace hr::platform::net {
 // A packet is one message: its number (one byte), then its fields in table order,
 // little-endian. A decoder takes the whole packet or nothing.
 
-inline constexpr uint16_t kProtocolVersion = 1;
+inline constexpr uint16_t kProtocolVersion = 2;
 inline constexpr std::string_view kLobbyName = "HoopRumble";
 inline constexpr std::size_t kMaxMessageBytes = 256;  // no declared message comes near it
 inline constexpr std::size_t kMaxNameChars = 24;      // user and room names, in code points

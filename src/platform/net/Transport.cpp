@@ -1,8 +1,10 @@
 #include "platform/net/Transport.h"
 
 #include <enet/enet.h>
+#include <enet/time.h>
 
 #include <charconv>
+#include <cstdint>
 #include <mutex>
 #include <unordered_map>
 
@@ -199,6 +201,13 @@ void Transport::Drop(PeerId id) {
     if (id == impl_->serverPeer) impl_->serverPeer = 0;
     peer->data = nullptr;
     enet_peer_reset(peer);
+}
+
+uint32_t Transport::SinceHeardMs(PeerId id) const {
+    ENetPeer* peer = impl_->Find(id);
+    if (!peer) return UINT32_MAX;
+    // Acknowledgements and pings count: a peer that answers nothing else still answers these.
+    return ENET_TIME_DIFFERENCE(enet_time_get(), peer->lastReceiveTime);
 }
 
 uint32_t Transport::RoundTripMs(PeerId id) const {

@@ -65,6 +65,8 @@ public:
     void Drop(PeerId peer);
 
     uint32_t RoundTripMs(PeerId peer) const;
+    // Milliseconds since anything came from the peer, its pings and acknowledgements included.
+    uint32_t SinceHeardMs(PeerId peer) const;
     std::string Address(PeerId peer) const;
     std::size_t ConnectedPeers() const;
 

@@ -46,7 +46,10 @@ const UiNode* UiSystem::HitTest(Vec2 p) {
 bool UiSystem::PointerDown(int pointer, Vec2 p) {
     const UiNode* hit = HitTest(p);
     InputField* field = hit ? LiveInParents<InputField>(*hit->object) : nullptr;
-    if (field != focused_.Get()) focused_ = field;
+    if (field != focused_.Get()) {
+        EndEditing();
+        focused_ = field;
+    }
     if (!hit) return false;
     Press press{pointer, nullptr, nullptr, {}};
     if (Button* b = LiveInParents<Button>(*hit->object)) press.button = b;

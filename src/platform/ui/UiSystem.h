@@ -40,7 +40,11 @@ public:
     bool WantsTextInput() const { return focused_.Get() != nullptr; }
     void TypeText(std::string_view utf8);
     void Backspace();
-    void EndEditing() { focused_ = nullptr; }
+    void EndEditing() {
+        InputField* was = focused_.Get();
+        focused_ = nullptr;
+        if (was && was->endEditHandler) was->endEditHandler();
+    }
 
     // The button a press is holding down, drawn pushed in.
     bool IsPressed(const Button* b) const;

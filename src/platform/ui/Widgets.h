@@ -68,6 +68,10 @@ public:
     std::string text;
     int characterLimit = 0;  // 0: no limit
     std::string placeholder;
+    // Named in the scene file for the reader, like a button's click: the game's handler runs
+    // when typing into the field ends (another place is touched, or Enter).
+    std::string onEndEdit;
+    std::function<void()> endEditHandler;
     float fontSize = 44.f;
     Color textColor{0.13f, 0.15f, 0.2f, 1.f};
     void SetText(std::string t) {

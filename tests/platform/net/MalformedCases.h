@@ -72,7 +72,8 @@ inline std::vector<MalformedCase> MalformedCases() {
          Packet(M::JoinRoom, [](net::WireWriter& w) { w.U8(10), w.U8('a'); }), E::Truncated,
          "room"},
         {"truncated snapshot entry",
-         Packet(M::Snapshot, [](net::WireWriter& w) { w.U32(1), w.U8(1), w.U16(1), w.U8(0); }),
+         Packet(M::Snapshot,
+                [](net::WireWriter& w) { w.U32(1), w.U32(0), w.U8(1), w.U16(1), w.U8(0); }),
          E::Truncated, "entries.x"},
         {"trailing byte", Packet(M::QuickMatch, [](net::WireWriter& w) { w.U8(0); }),
          E::TrailingBytes, ""},
@@ -106,12 +107,13 @@ inline std::vector<MalformedCase> MalformedCases() {
         {"empty room name", Packet(M::JoinRoom, [](net::WireWriter& w) { Text(w, ""); }),
          E::OutOfRange, "room"},
         {"nine snapshot entries",
-         Packet(M::Snapshot, [](net::WireWriter& w) { w.U32(1), w.U8(9); }), E::OutOfRange,
-         "entries"},
+         Packet(M::Snapshot, [](net::WireWriter& w) { w.U32(1), w.U32(0), w.U8(9); }),
+         E::OutOfRange, "entries"},
         {"snapshot entry form 2",
          Packet(M::Snapshot,
                 [](net::WireWriter& w) {
-                    w.U32(1), w.U8(1), w.U16(1), w.U8(2), w.I16(0), w.I16(0), w.I16(0), w.U16(0);
+                    w.U32(1), w.U32(0), w.U8(1), w.U16(1), w.U8(2), w.I16(0), w.I16(0), w.I16(0),
+                        w.U16(0);
                 }),
          E::OutOfRange, "entries.form"},
         // Three small components at their largest cannot belong to a unit quaternion.

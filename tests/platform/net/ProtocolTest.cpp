@@ -157,7 +157,7 @@ TEST(Protocol, EncoderRefusesWhatTheDecoderWould) {
          net::DecodeError::TextTooLong, "userName"},
         {"bad UTF-8", net::Make(MsgId::JoinRoom, {"\xFF"}), net::DecodeError::BadText, "room"},
         {"too many entries",
-         net::Make(MsgId::Snapshot, {0, std::vector<net::TransformEntry>(9, {1, true, {}, {}})}),
+         net::Make(MsgId::Snapshot, {0, 0, std::vector<net::TransformEntry>(9, {1, true, {}, {}})}),
          net::DecodeError::OutOfRange, "entries"},
         {"peer 0", net::Make(MsgId::PlayerJoined, {0}), net::DecodeError::OutOfRange, "peer"},
     };

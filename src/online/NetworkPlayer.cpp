@@ -91,8 +91,10 @@ void NetworkPlayer::Listen() {
     // Activation comes before the spawn gives the authorities, so both call this.
     if (listening_ && IsActiveAndEnabled()) return;
     listening_ = true;
-    subscriptions.Add(bus().OnLockControls, this, &NetworkPlayer::LockControl);
-    subscriptions.Add(bus().OnLockControlsDone, this, &NetworkPlayer::LockControlDone);
+    // Its own engine's bus: a test may run two phones' engines in one process.
+    EventBus& e = GetEngine().Service<EventBus>();
+    subscriptions.Add(e.OnLockControls, this, &NetworkPlayer::LockControl);
+    subscriptions.Add(e.OnLockControlsDone, this, &NetworkPlayer::LockControlDone);
 }
 
 void NetworkPlayer::LockControl(CharacterManagerSC* characterManager) {

@@ -11,6 +11,7 @@
 #include "ai/Autopilot.h"
 #include "app/Autoplay.h"
 #include "characters/CharacterManagerSC.h"
+#include "flow/PlayTimeController.h"
 #include "flow/SetupSceneController.h"
 #include "foundation/Config.h"
 #include "foundation/EventManagerController.h"
@@ -244,6 +245,11 @@ int RunOnlineAutoplay(const AppOptions& opts) {
                         pilot.skill = opts.skill;
                         pilot.seed = eo.seed * 7919u + 17u;
                         piloted = true;
+                        // The clock the room agreed on, the master client's.
+                        auto* clock = engine.GetScene().Find<PlayTimeController>(true);
+                        std::printf("online match started, %d s\n",
+                                    clock ? clock->playTime : static_cast<int>(matchLength));
+                        std::fflush(stdout);
                     }
             if (watch.over && !overAt) overAt = now;
             // The last actions of the whistle reach the other side meanwhile.
@@ -254,7 +260,15 @@ int RunOnlineAutoplay(const AppOptions& opts) {
                                      : watch.draw      ? "draw"
                                      : watch.playerWin ? "win"
                                                        : "loss";
+                auto side = [](const PlayerStats& x) {
+                    return fmt::format("2pt {}/{} 3pt {}/{} 5pt {}/{} dunks {} steals {}",
+                                       x.twoPtsScoreCount, x.twoPtsShootCount, x.threePtsScoreCount,
+                                       x.threePtsShootCount, x.fivePtsScoreCount,
+                                       x.fivePtsShootCount, x.slamDunkCount, x.stealCount);
+                };
                 std::printf("online result %s %d : %d\n", result, p.score, n.score);
+                std::printf("online stats you %s | opponent %s\n", side(p).c_str(),
+                            side(n).c_str());
                 std::printf("digest %016llx\n", static_cast<unsigned long long>(digest));
                 std::printf("online actions %u\n", actions);
                 std::fflush(stdout);

@@ -40,7 +40,8 @@ using Clock = std::chrono::steady_clock;
 // `hooprumble --headless --online` on its own data folder, its output lines read back.
 class GameProcess {
 public:
-    GameProcess(uint16_t port, const std::string& room, int seconds = 40) {
+    GameProcess(uint16_t port, const std::string& room, int seconds = 40,
+                std::vector<std::string> more = {}) {
         std::vector<std::string> args = {HR_GAME_BINARY,
                                          "--headless",
                                          "--online",
@@ -51,6 +52,7 @@ public:
                                          "--online-seconds",
                                          std::to_string(seconds)};
         if (!room.empty()) args.insert(args.end(), {"--room", room});
+        args.insert(args.end(), more.begin(), more.end());
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -197,6 +199,106 @@ TEST(OnlineProcesses, AGameThatVanishesEndsTheRoomOnTheOtherSide) {
     std::printf("the room ended %.1f s after the client vanished\n",
                 std::chrono::duration<double>(noticed).count());
     EXPECT_EQ(master.Wait(5), 0) << master.Output();
+}
+
+}  // namespace
+}  // namespace hr
+
+namespace hr {
+namespace {
+
+// One side's end of an online match, as its process printed it.
+struct Outcome {
+    std::string result;  // "win", "loss", "draw" or "forfeit win"
+    int own = -1, other = -1;
+    std::string digest;
+};
+
+Outcome ReadOutcome(GameProcess& p, int seconds) {
+    Outcome o;
+    std::string line = p.WaitLine("online result *", seconds);
+    if (line.empty()) return o;
+    // "online result <result> <own> : <other>"
+    std::string rest = line.substr(std::string("online result ").size());
+    size_t colon = rest.rfind(" : ");
+    size_t space = colon == std::string::npos ? std::string::npos : rest.rfind(' ', colon - 1);
+    if (space == std::string::npos) return o;
+    o.result = rest.substr(0, space);
+    o.own = std::stoi(rest.substr(space + 1, colon - space - 1));
+    o.other = std::stoi(rest.substr(colon + 3));
+    std::string d = p.WaitLine("digest *", 5);
+    if (d.size() > 7) o.digest = d.substr(7);
+    return o;
+}
+
+std::vector<std::string> Autoplay(int seed, int matchSeconds) {
+    std::vector<std::string> args = {"--autoplay", "--seed", std::to_string(seed)};
+    if (matchSeconds > 0)
+        args.insert(args.end(), {"--match-seconds", std::to_string(matchSeconds)});
+    return args;
+}
+
+std::string Mirror(const std::string& result) {
+    if (result == "win") return "loss";
+    if (result == "loss") return "win";
+    return result;
+}
+
+TEST(OnlineMatch, BothSidesPlayOneMatchAndAgreeOnItsResultScoreAndActions) {
+    struct Case {
+        const char* room;  // empty: a quick match
+        int seedMaster, seedClient;
+    } cases[] = {{"court", 3, 4}, {"", 5, 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(*c.room ? c.room : "quick match");
+        test::ServerProcess server;
+        ASSERT_NE(server.port(), 0);
+        // The master client's clock is the match's: the other side learns it in the room.
+        GameProcess master(server.port(), c.room, 120, Autoplay(c.seedMaster, 15));
+        ASSERT_NE(master.WaitLine("online room * master 1"), "") << master.Output();
+        GameProcess client(server.port(), c.room, 120, Autoplay(c.seedClient, 0));
+        EXPECT_NE(client.WaitLine("online match started, 15 s", 30), "") << client.Output();
+        Outcome m = ReadOutcome(master, 100), k = ReadOutcome(client, 20);
+        ASSERT_FALSE(m.result.empty()) << master.Output();
+        ASSERT_FALSE(k.result.empty()) << client.Output();
+        EXPECT_NE(m.result, "forfeit win");
+        EXPECT_EQ(k.result, Mirror(m.result));
+        EXPECT_EQ(k.own, m.other);
+        EXPECT_EQ(k.other, m.own);
+        EXPECT_EQ(m.digest.size(), 16u);
+        EXPECT_EQ(k.digest, m.digest) << master.Output() << client.Output();
+        EXPECT_EQ(master.Wait(10), 0);
+        EXPECT_EQ(client.Wait(10), 0);
+    }
+}
+
+TEST(OnlineMatch, ASideKilledMidMatchLeavesTheOtherAWinByForfeit) {
+    struct Case {
+        bool killMaster;
+    } cases[] = {{false}, {true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.killMaster ? "the master client killed" : "the client peer killed");
+        test::ServerProcess server;
+        ASSERT_NE(server.port(), 0);
+        GameProcess master(server.port(), "", 120, Autoplay(7, 60));
+        ASSERT_NE(master.WaitLine("online room * master 1"), "") << master.Output();
+        GameProcess client(server.port(), "", 120, Autoplay(8, 0));
+        ASSERT_NE(master.WaitLine("online match started*", 30), "") << master.Output();
+        ASSERT_NE(client.WaitLine("online match started*", 30), "") << client.Output();
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        GameProcess& killed = c.killMaster ? master : client;
+        GameProcess& left = c.killMaster ? client : master;
+        auto gone = Clock::now();
+        killed.Vanish();
+        Outcome o = ReadOutcome(left, 10);
+        auto noticed = Clock::now() - gone;
+        EXPECT_EQ(o.result, "forfeit win") << left.Output();
+        // Less the second and a half the headless run waits after the whistle.
+        EXPECT_LT(noticed, std::chrono::milliseconds(9500)) << left.Output();
+        std::printf("the side left won by forfeit %.1f s after the other vanished\n",
+                    std::chrono::duration<double>(noticed).count());
+        EXPECT_EQ(left.Wait(10), 0) << left.Output();
+    }
 }
 
 }  // namespace

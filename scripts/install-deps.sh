@@ -15,6 +15,8 @@ packages=(
     nlohmann-json3-dev libglm-dev libstb-dev fonts-dejavu-core
     # formatting, the command line, tests and benchmarks
     libfmt-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
+    # a display of their own for the tests that play in real windows
+    xvfb
 )
 for group in "$@"; do
     case "$group" in

@@ -72,6 +72,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out) {
     cli.add_option("--click", out.clicks,
                    "With --screenshot: press the button with this handler (repeatable), one a "
                    "second, ending a second before the picture");
+    cli.add_option("--at", out.at,
+                   "In a window: at SECONDS after the practice court first shows, press a key "
+                   "(SECONDS:key:C) or tap the shown button with a handler (SECONDS:tap:HANDLER); "
+                   "repeatable");
     cli.add_flag("--capture", out.capture,
                  "Capture mode: buttons for the next character, opponent, court and music");
     cli.add_option("--server", out.server, "The room server, HOST:PORT (default: the setting)");

@@ -25,6 +25,9 @@ struct AppOptions {
     bool json = false;
     // Buttons to press by handler name, in order, towards the end of a screenshot's frames.
     std::vector<std::string> clicks;
+    // In a window: what a player's fingers do, "SECONDS:key:NAME" or "SECONDS:tap:HANDLER",
+    // seconds of the wall clock from the first frame of the practice court.
+    std::vector<std::string> at;
     bool capture = false;  // the recording buttons on every scene
     std::string server;    // HOST:PORT of the room server; empty: the stored setting
     bool online = false;   // headless: meet another peer in a room and report how it went

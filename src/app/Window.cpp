@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <thread>
 
 #include "platform/core/DebugLog.h"
@@ -31,6 +33,80 @@ void ClickButton(platform::Engine& engine, const std::string& handler) {
     std::fprintf(stderr, "screenshot: no button \"%s\" on screen to press\n", handler.c_str());
 }
 
+// The presses of --at, each done once its time has come; a tap goes down in one frame and up in
+// the next, at the middle of the button as laid out on the screen, as a finger would.
+class ScriptedPresses {
+public:
+    explicit ScriptedPresses(const std::vector<std::string>& script) {
+        for (const std::string& s : script) {
+            size_t a = s.find(':'), b = a == std::string::npos ? a : s.find(':', a + 1);
+            if (b == std::string::npos) {
+                std::fprintf(stderr,
+                             "--at: expected SECONDS:key:NAME or SECONDS:tap:HANDLER, "
+                             "got \"%s\"\n",
+                             s.c_str());
+                continue;
+            }
+            char* end = nullptr;
+            double at = std::strtod(s.c_str(), &end);
+            std::string kind = s.substr(a + 1, b - a - 1);
+            if (end != s.c_str() + a || at < 0 || (kind != "key" && kind != "tap")) {
+                std::fprintf(stderr, "--at: cannot read \"%s\"\n", s.c_str());
+                continue;
+            }
+            steps_.push_back({at, kind == "tap", s.substr(b + 1)});
+        }
+    }
+    void Frame(platform::Engine& engine) {
+        auto& input = engine.Service<platform::DeviceInput>();
+        if (lifted_) {
+            input.PointerUp(kPointer, *lifted_);
+            lifted_.reset();
+        }
+        if (steps_.empty()) return;
+        if (!start_) {
+            if (engine.GetScene().Name() != "Practice") return;
+            start_ = Clock::now();
+        }
+        double t = std::chrono::duration<double>(Clock::now() - *start_).count();
+        for (Step& s : steps_) {
+            if (s.done || t < s.at) continue;
+            s.done = true;
+            std::fprintf(stderr, "scripted %s %s at %.1f s\n", s.tap ? "tap" : "key",
+                         s.what.c_str(), t);
+            if (!s.tap) {
+                input.KeyDown(s.what);
+                input.KeyUp(s.what);
+                continue;
+            }
+            for (const platform::UiNode& n : engine.Service<platform::UiSystem>().Layout()) {
+                auto* b = n.object->Get<platform::Button>();
+                if (!b || b->onClick != s.what || !n.object->IsActiveInHierarchy()) continue;
+                platform::Vec2 at = n.rect.Centre();
+                input.PointerDown(kPointer, at);
+                lifted_ = at;
+                break;
+            }
+            if (!lifted_)
+                std::fprintf(stderr, "scripted tap: no button \"%s\" on screen\n", s.what.c_str());
+            break;  // one tap a frame
+        }
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    static constexpr int kPointer = 7;
+    struct Step {
+        double at;
+        bool tap;
+        std::string what;
+        bool done = false;
+    };
+    std::vector<Step> steps_;
+    std::optional<Clock::time_point> start_;
+    std::optional<platform::Vec2> lifted_;
+};
+
 }  // namespace
 
 bool RunWindow(platform::Engine& engine, const AppOptions& opts) {
@@ -51,8 +127,10 @@ bool RunWindow(platform::Engine& engine, const AppOptions& opts) {
     const auto frame = std::chrono::duration<double>(1.0 / window->RefreshRate());
     auto last = Clock::now();
     int frames = 0;
+    ScriptedPresses script(opts.at);
     while (!engine.QuitRequested()) {
         if (!window->PumpEvents(input)) engine.RequestQuit();
+        script.Frame(engine);
         if (engine.QuitRequested()) break;
         render->TargetScreen(window->DrawableWidth(), window->DrawableHeight());
         window->SetTextInput(ui.WantsTextInput());

@@ -82,6 +82,9 @@ void NetworkGameManager::OnNetworkSceneLoaded(bool _isServer) {
         rigCopy = &Resources::Instantiate(scene, rig, nullptr, Vec3(0.f), Yaw(180.f));
         if (auto* girls = scene.Find<PonponGirls>(true))
             girls->GetTransform().SetRotation(Yaw(180.f));
+        // The crowd too: the stands full of people are the ones across the court from here.
+        if (SceneObject* crowd = scene.FindObject("Crowd", true))
+            crowd->GetTransform().SetRotation(Yaw(180.f));
         if (auto* layout = courtCopy->FindInChildren<CourtLayout>(true))
             if (layout->powerUpSpawnPointsHolder)
                 layout->powerUpSpawnPointsHolder->SetLocalRotation(Yaw(180.f));

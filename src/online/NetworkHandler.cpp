@@ -109,7 +109,13 @@ void NetworkHandler::StartTheMatch() {
 
 void NetworkHandler::OnFrame() {
     auto* device = GetEngine().FindService<platform::DeviceInput>();
-    if (device && device->KeyWentDown("C")) StartQuickGame();
+    // The debug key starts what the random-match control does, its search screen included.
+    if (device && device->KeyWentDown("C")) {
+        if (GameUIController* ui = gameUIController.Get(); ui && !networkRunner)
+            ui->MultiplayerRandomMatch();
+        else
+            StartQuickGame();
+    }
     if (GetEngine().Service<platform::Controls>().ShotReleasedThisFrame()) _mouseButton0 = true;
 }
 

@@ -78,7 +78,10 @@ void GameUIController::MultiplayerRandomMatch() {
 void GameUIController::MultiplayerMatchSetup() {
     multiplayerOpponentCharIdArrived = false;
     searchWasFriend = friendMatch;
+    // The search takes the whole screen: nothing of the hub or the match shows through it.
     DisableUIElements(practiceLetsMatchUIElements);
+    DisableUIElements(practiceUIElements);
+    DisableUIElements(gameplayUIElements);
     if (multiplayerMenuBG) multiplayerMenuBG->SetActive(true);
     platform::SettingsStore* s = GetEngine().Settings();
     std::string name = multiplayerUserNameInputField && !multiplayerUserNameInputField->text.empty()

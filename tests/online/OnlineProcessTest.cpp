@@ -53,18 +53,35 @@ public:
                                          std::to_string(seconds)};
         if (!room.empty()) args.insert(args.end(), {"--room", room});
         args.insert(args.end(), more.begin(), more.end());
+        Start(args, false, {});
+    }
+    // The game in a window on `display`, its log lines read back as well.
+    GameProcess(const std::string& display, std::vector<std::string> args) {
+        args.insert(args.begin(), {HR_GAME_BINARY, "--data-dir", data_.Path().string()});
+        Start(args, true, {"DISPLAY=" + display});
+    }
+
+    void Start(std::vector<std::string>& args, bool withLog, std::vector<std::string> env) {
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
+        for (char** e = environ; *e; ++e)
+            if (std::string_view(*e).substr(0, 8) != "DISPLAY=") env.emplace_back(*e);
+        std::vector<char*> envp;
+        for (auto& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
         int out[2];
         if (pipe(out) != 0) throw std::runtime_error("pipe");
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        if (withLog)
+            posix_spawn_file_actions_adddup2(&actions, out[1], 2);
+        else
+            posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addclose(&actions, out[0]);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
         pid_t pid;
-        if (posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argv.data(), environ) != 0)
+        if (posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argv.data(), envp.data()) != 0)
             throw std::runtime_error("cannot start " + args[0]);
         posix_spawn_file_actions_destroy(&actions);
         pid_ = pid;
@@ -298,6 +315,107 @@ TEST(OnlineMatch, ASideKilledMidMatchLeavesTheOtherAWinByForfeit) {
         std::printf("the side left won by forfeit %.1f s after the other vanished\n",
                     std::chrono::duration<double>(noticed).count());
         EXPECT_EQ(left.Wait(10), 0) << left.Output();
+    }
+}
+
+}  // namespace
+}  // namespace hr
+
+namespace hr {
+namespace {
+
+// A virtual X display of its own for the test's windows: Xvfb picks a free number and says it.
+class VirtualDisplay {
+public:
+    VirtualDisplay() {
+        int fd[2];
+        if (pipe(fd) != 0) return;
+        std::string fdText = std::to_string(fd[1]);
+        std::vector<std::string> args = {"Xvfb", "-displayfd",   fdText,      "-screen",
+                                         "0",    "1280x1024x24", "-nolisten", "tcp"};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, fd[0]);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        pid_t pid;
+        bool started = posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv.data(), environ) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+        close(fd[1]);
+        if (started) {
+            pid_ = pid;
+            // The number comes once the server listens; nothing in 10 s and it never will.
+            std::string number;
+            auto until = Clock::now() + std::chrono::seconds(10);
+            fcntl(fd[0], F_SETFL, O_NONBLOCK);
+            char c;
+            while (Clock::now() < until) {
+                ssize_t n = read(fd[0], &c, 1);
+                if (n == 1 && c == '\n') break;
+                if (n == 1) number += c;
+                if (n == 0) break;
+                if (n < 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            if (!number.empty()) name_ = ":" + number;
+        }
+        close(fd[0]);
+    }
+    ~VirtualDisplay() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    const std::string& Name() const { return name_; }
+
+private:
+    int pid_ = -1;
+    std::string name_;
+};
+
+// Two players in two windows each press their own way into a quick match, some time apart:
+// the meeting as a window runs it (loading, drawing, its frame pacing), not only headless.
+TEST(OnlineWindows, TwoWindowsMeetFromTheHubAtAnyGap) {
+    VirtualDisplay display;
+    ASSERT_FALSE(display.Name().empty()) << "no Xvfb: make test installs it (package xvfb)";
+    struct Case {
+        const char* what;
+        std::vector<std::string> first, second;
+    } cases[] = {
+        {"the random-match button, the second a second later",
+         {"--at", "1:tap:PracticeLetsMatchUI", "--at", "2:tap:MultiplayerRandomMatch"},
+         {"--at", "1:tap:PracticeLetsMatchUI", "--at", "3:tap:MultiplayerRandomMatch"}},
+        {"the random-match button at the same moment",
+         {"--at", "1:tap:PracticeLetsMatchUI", "--at", "2:tap:MultiplayerRandomMatch"},
+         {"--at", "1:tap:PracticeLetsMatchUI", "--at", "2:tap:MultiplayerRandomMatch"}},
+        {"key C, the first pressing twice, the second 4 s later",
+         {"--at", "1:key:C", "--at", "2.5:key:C"},
+         {"--at", "5:key:C"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::ServerProcess server;
+        ASSERT_NE(server.port(), 0);
+        auto window = [&](std::vector<std::string> presses) {
+            // Small windows: the same path to draw, less of it to draw on a test machine.
+            std::vector<std::string> args = {
+                "--server", "127.0.0.1:" + std::to_string(server.port()), "--size", "216x384"};
+            args.insert(args.end(), presses.begin(), presses.end());
+            return args;
+        };
+        GameProcess first(display.Name(), window(c.first));
+        GameProcess second(display.Name(), window(c.second));
+        // Pressed at one moment, either may open the room and be its master.
+        std::string a = first.WaitLine("online match ready, *", 60);
+        std::string b = second.WaitLine("online match ready, *", 30);
+        EXPECT_NE(a, "") << first.Output();
+        EXPECT_NE(b, "") << second.Output();
+        EXPECT_NE(a, b) << "one master client and one client peer";
+        EXPECT_FALSE(first.Saw("*taken as gone*"));
+        EXPECT_FALSE(second.Saw("*taken as gone*"));
     }
 }
 

@@ -11,3 +11,12 @@ target_compile_definitions(online_tests PRIVATE
 add_dependencies(online_tests hooprumble-server hooprumble)
 gtest_discover_tests(online_tests DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 120 ENVIRONMENT "ALSOFT_DRIVERS=null")
+
+# Each peer's own part of the online match, in this process: the client peer's handling of the
+# master client's messages, against the master client's own.
+add_executable(online_branch_tests ${CMAKE_CURRENT_LIST_DIR}/ClientBranchesTest.cpp)
+target_link_libraries(online_branch_tests PRIVATE hr_game GTest::gtest GTest::gtest_main)
+target_include_directories(online_branch_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+target_compile_definitions(online_branch_tests PRIVATE HR_SOURCE_ASSETS="${HR_SOURCE_ASSETS}")
+gtest_discover_tests(online_branch_tests DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 120 ENVIRONMENT "ALSOFT_DRIVERS=null")

@@ -48,8 +48,8 @@ test: test-fast
 
 bench: deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DHR_BUILD_TESTS=OFF $(CMAKE_FLAGS)
-	cmake --build build-bench -j $(JOBS) --target hr_bench hr_physics_bench hr_nav_bench hr_anim_bench hr_match_bench hr_render_bench hr_relay_bench
-	for b in hr_bench hr_physics_bench hr_nav_bench hr_anim_bench hr_match_bench hr_render_bench hr_relay_bench; do build-bench/bench/$$b || exit 1; done
+	cmake --build build-bench -j $(JOBS) --target hr_bench hr_physics_bench hr_nav_bench hr_anim_bench hr_match_bench hr_render_bench hr_relay_bench hr_online_bench
+	for b in hr_bench hr_physics_bench hr_nav_bench hr_anim_bench hr_match_bench hr_render_bench hr_relay_bench hr_online_bench; do build-bench/bench/$$b || exit 1; done
 
 # Every loader under libFuzzer (clang, address and undefined-behaviour sanitizers) for
 # FUZZ_SECONDS each, FUZZ_PARALLEL at once (FUZZ_TARGETS picks some); prints the executions per

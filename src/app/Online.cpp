@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -21,6 +23,7 @@
 #include "platform/assets/Scenes.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/DebugLog.h"
+#include "platform/input/Controls.h"
 #include "platform/net/ServerAddress.h"
 #include "platform/storage/SettingsStore.h"
 
@@ -153,6 +156,49 @@ namespace hr::app {
 
 namespace {
 
+// The frames from a push of the stick to this side's own character moving, push by push. A
+// push is the stick leaving the centre; it counts when the character moved within half a second
+// (a locked one cannot, and says nothing of the network).
+class ResponseWatch {
+public:
+    void AfterFrame(platform::Engine& engine, uint64_t frame) {
+        CharacterManagerSC* me = GlobalVariables::playerManager.Get();
+        if (!me) return;
+        auto& c = engine.Service<platform::Controls>();
+        bool pushed = std::fabs(c.GetAxis(Config::horizontal)) > 0.3f ||
+                      std::fabs(c.GetAxis(Config::vertical)) > 0.3f;
+        platform::Vec3 at = me->GetTransform().Position();
+        if (waiting_) {
+            if (glm::length(at - from_) > 0.001f) {
+                frames.push_back(static_cast<int>(frame - pushFrame_));
+                waiting_ = false;
+            } else if (frame - pushFrame_ > 30) {
+                waiting_ = false;
+            }
+        }
+        // Set during this frame, the stick is read by the next frame's steps.
+        if (pushed && !wasPushed_ && !waiting_) {
+            waiting_ = true;
+            pushFrame_ = frame + 1;
+            from_ = at;
+        }
+        wasPushed_ = pushed;
+    }
+    std::vector<int> frames;
+
+private:
+    bool wasPushed_ = false, waiting_ = false;
+    uint64_t pushFrame_ = 0;
+    platform::Vec3 from_{0.f};
+};
+
+template <class T>
+T Percentile(std::vector<T> v, double p) {
+    if (v.empty()) return T{};
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
+}
+
 // Watches one online match from this side.
 struct OnlineWatch {
     bool over = false;
@@ -205,6 +251,13 @@ int RunOnlineAutoplay(const AppOptions& opts) {
         net::NetworkRunner* watched = nullptr;
         uint64_t digest = 0;
         uint32_t actions = 0;
+        ResponseWatch response;
+        uint64_t frameNo = 0;
+        // The wire's bytes from the start of play to the whistle.
+        uint64_t upAtStart = 0, downAtStart = 0, up = 0, down = 0;
+        std::optional<Clock::time_point> playFrom, playTo;
+        std::vector<float> inputTrips;
+        double exchange = -1.0;
         std::optional<Clock::time_point> overAt;
         while (true) {
             auto now = Clock::now();
@@ -214,6 +267,7 @@ int RunOnlineAutoplay(const AppOptions& opts) {
             }
             engine.Tick(std::chrono::duration<float>(now - last).count());
             last = now;
+            if (piloted && !watch.over) response.AfterFrame(engine, ++frameNo);
             auto* handler = engine.GetScene().Find<NetworkHandler>();
             if (!started && handler && engine.GetScene().Name() == "Practice") {
                 started = true;
@@ -231,9 +285,23 @@ int RunOnlineAutoplay(const AppOptions& opts) {
                 watched->AddCallbacks(&report);
             }
             if (handler && handler->networkRunner) {
-                digest = handler->networkRunner->ActionDigest();
-                actions = handler->networkRunner->ActionsApplied();
+                net::NetworkRunner& r = *handler->networkRunner;
+                digest = r.ActionDigest();
+                actions = r.ActionsApplied();
+                if (piloted && !playFrom) {
+                    playFrom = now;
+                    upAtStart = r.WireBytesSent();
+                    downAtStart = r.WireBytesReceived();
+                }
+                if (playFrom && !watch.over) {
+                    playTo = now;
+                    up = r.WireBytesSent() - upAtStart;
+                    down = r.WireBytesReceived() - downAtStart;
+                    inputTrips = r.InputRoundTrips();
+                }
             }
+            if (auto* m = engine.GetScene().Find<NetworkGameManager>(); m && exchange < 0.0)
+                exchange = m->ExchangeRoundTrip();
             // The autopilot takes this side's character once the match is under way.
             if (!piloted && GlobalVariables::multiPlayer &&
                 engine.GetScene().Name() == "LevelNetwork")
@@ -271,6 +339,28 @@ int RunOnlineAutoplay(const AppOptions& opts) {
                             side(n).c_str());
                 std::printf("digest %016llx\n", static_cast<unsigned long long>(digest));
                 std::printf("online actions %u\n", actions);
+                double played = playFrom && playTo
+                                    ? std::chrono::duration<double>(*playTo - *playFrom).count()
+                                    : 0.0;
+                if (played > 1.0)
+                    std::printf(
+                        "online traffic up %.0f B/s down %.0f B/s over %.0f s of play "
+                        "(ENet's headers included)\n",
+                        static_cast<double>(up) / played, static_cast<double>(down) / played,
+                        played);
+                if (!response.frames.empty())
+                    std::printf(
+                        "online stick to own character %d frames at the median, %d at "
+                        "the most (%zu pushes)\n",
+                        Percentile(response.frames, 0.5),
+                        *std::max_element(response.frames.begin(), response.frames.end()),
+                        response.frames.size());
+                if (exchange >= 0.0)
+                    std::printf("online remote call round trip %.1f ms\n", exchange * 1000.0);
+                if (!inputTrips.empty())
+                    std::printf("online input answered in %.1f ms at the median, %.1f ms p99\n",
+                                Percentile(inputTrips, 0.5) * 1000.0,
+                                Percentile(inputTrips, 0.99) * 1000.0);
                 std::fflush(stdout);
                 code = 0;
                 break;

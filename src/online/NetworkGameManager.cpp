@@ -189,8 +189,14 @@ void NetworkGameManager::SendClientInfo() {
             std::string name = s ? s->GetString(Config::PP_Username) : std::string();
             np->RPC_ClientInfo(GlobalVariables::playerCharacterInd, name);
             clientInfoSent_ = true;
+            clientInfoSentAt_ = GetTime().RealTimeExact();
             return;
         }
+}
+
+void NetworkGameManager::ServerInfoArrived() {
+    if (clientInfoSentAt_ >= 0.0 && exchangeRoundTrip_ < 0.0)
+        exchangeRoundTrip_ = GetTime().RealTimeExact() - clientInfoSentAt_;
 }
 
 void NetworkGameManager::OnNetworkBallSpawned(platform::Transform* networkBallTransform) {

@@ -43,6 +43,10 @@ public:
     // Both characters are bound and the ball is made: the match can start.
     bool Ready() const { return ready_; }
     bool Started() const { return started_; }
+    // The client peer's information there and the master client's answer back, in seconds; -1
+    // until the answer came.
+    double ExchangeRoundTrip() const { return exchangeRoundTrip_; }
+    void ServerInfoArrived();
 
 private:
     void SendClientInfo();
@@ -50,6 +54,8 @@ private:
     bool ready_ = false;
     bool started_ = false;
     bool clientInfoSent_ = false;
+    double clientInfoSentAt_ = -1.0;
+    double exchangeRoundTrip_ = -1.0;
 };
 
 // A local build of the online court: the court as either side of an online match sees it, with

@@ -8,6 +8,7 @@
 #include "foundation/Utilities.h"
 #include "online/ClientPlayerController.h"
 #include "online/CourtFrame.h"
+#include "online/NetworkGameManager.h"
 #include "online/NetworkHandler.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -45,6 +46,7 @@ void NetworkPlayer::OnCreate() {
     });
     OnRpc(MsgId::RPC_ServerInfo, [this](const Message& m) {
         platform::net::NetworkRunner* runner = Runner();
+        if (auto* manager = GetScene().Find<NetworkGameManager>(true)) manager->ServerInfoArrived();
         if (GameUIController* ui = Interface(GetScene()))
             ui->MultiplayerServerCharacarterInfoToClient(m.Int("charId"), m.Text("userName"),
                                                          runner && runner->IsServer());

@@ -509,10 +509,11 @@ std::string RoomServer::StatsJson() const {
     return fmt::format(
         "{{\"uptime_s\":{:.1f},\"rooms\":{},\"open_rooms\":{},\"rooms_opened\":{},\"peers\":{},"
         "\"messages_in\":{},\"bytes_in\":{},\"messages_out\":{},\"bytes_out\":{},"
-        "\"refused\":{{{}}},\"dropped\":{{{}}}}}",
+        "\"wire_bytes_in\":{},\"wire_bytes_out\":{},\"refused\":{{{}}},\"dropped\":{{{}}}}}",
         uptime, rooms_.size(), OpenRooms(), counters_.roomsOpened, peers_.size(),
-        counters_.messagesIn, counters_.bytesIn, counters_.messagesOut, counters_.bytesOut, refused,
-        dropped);
+        counters_.messagesIn, counters_.bytesIn, counters_.messagesOut, counters_.bytesOut,
+        transport_ ? transport_->WireBytesReceived() : 0,
+        transport_ ? transport_->WireBytesSent() : 0, refused, dropped);
 }
 
 }  // namespace hr::server

@@ -20,3 +20,17 @@ target_include_directories(online_branch_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests
 target_compile_definitions(online_branch_tests PRIVATE HR_SOURCE_ASSETS="${HR_SOURCE_ASSETS}")
 gtest_discover_tests(online_branch_tests DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 120 ENVIRONMENT "ALSOFT_DRIVERS=null")
+
+# One phone's engine in a room of the real server with a scripted peer as the other phone: the
+# set-up of the online scene, the networked ball, power-ups and players, and the online screens.
+add_executable(online_room_tests ${CMAKE_CURRENT_LIST_DIR}/OnlineSetupTest.cpp
+                                 ${CMAKE_CURRENT_LIST_DIR}/OnlineScreensTest.cpp
+                                 ${CMAKE_CURRENT_LIST_DIR}/../server/ServerHarness.cpp)
+target_link_libraries(online_room_tests PRIVATE hr_game GTest::gtest GTest::gtest_main)
+target_include_directories(online_room_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+target_compile_definitions(online_room_tests PRIVATE
+    HR_SOURCE_ASSETS="${HR_SOURCE_ASSETS}"
+    HR_SERVER_BINARY="$<TARGET_FILE:hooprumble-server>")
+add_dependencies(online_room_tests hooprumble-server)
+gtest_discover_tests(online_room_tests DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 300 ENVIRONMENT "ALSOFT_DRIVERS=null")

@@ -462,6 +462,7 @@ void NetworkRunner::OnPhysicsStep() {
         if (record.buttons) releaseRecords_ = kReleaseRecords;
         uint8_t buttons = releaseRecords_ > 0 ? 1 : 0;
         if (releaseRecords_ > 0) --releaseRecords_;
+        inputSentAt_[tick_ & (kInputTimes - 1)] = GetTime().RealTimeExact();
         for (NetworkObject* o : Objects())
             if (o->InputAuthority() == local_ && !o->HasStateAuthority())
                 Send(Make(MsgId::Input, {Value(unsigned{tick_}), Value(unsigned{o->Id()}),
@@ -509,7 +510,13 @@ void NetworkRunner::HandleSnapshot(const Message& m) {
     if (tick <= lastSnapshotTick_ && lastSnapshotTick_ != 0) return;  // late
     lastSnapshotTick_ = tick;
     ++snapshotsReceived_;
-    inputAck_ = static_cast<uint32_t>(m.Field("inputAck").number);
+    auto ack = static_cast<uint32_t>(m.Field("inputAck").number);
+    if (ack > inputAck_ && ack <= tick_ && tick_ - ack < kInputTimes) {
+        double sent = inputSentAt_[ack & (kInputTimes - 1)];
+        if (sent >= 0.0 && inputRoundTrips_.size() < 20000)
+            inputRoundTrips_.push_back(static_cast<float>(GetTime().RealTimeExact() - sent));
+    }
+    inputAck_ = ack;
     for (const TransformEntry& e : m.Field("entries").entries) {
         NetworkObject* o = FindObject(e.object);
         if (!o || o->HasStateAuthority() || !o->Object().Get<NetworkTransform>()) continue;

@@ -156,6 +156,9 @@ public:
     // Client peer: snapshots taken so far, and the last of this peer's input ticks they answer.
     uint32_t SnapshotsReceived() const { return snapshotsReceived_; }
     uint32_t InputAck() const { return inputAck_; }
+    // Client peer: seconds from sending an input record to the snapshot that answers it, the
+    // latest few thousand.
+    const std::vector<float>& InputRoundTrips() const { return inputRoundTrips_; }
 
     // The match's length in seconds, 0 for the game's own: the master client's, told to the
     // client peer as the room fills.
@@ -167,6 +170,10 @@ public:
     // Bytes put on the wire and taken from it, for the budget.
     uint64_t BytesSent() const { return bytesSent_; }
     uint64_t BytesReceived() const { return bytesReceived_; }
+    // The same on the wire, ENet's headers and acknowledgements included; 0 without a
+    // connection.
+    uint64_t WireBytesSent() const { return transport_ ? transport_->WireBytesSent() : 0; }
+    uint64_t WireBytesReceived() const { return transport_ ? transport_->WireBytesReceived() : 0; }
 
 private:
     enum class State : uint8_t { Idle, Connecting, Greeting, Joining, InRoom, Shut };
@@ -217,6 +224,9 @@ private:
     uint32_t snapshotsReceived_ = 0;
     uint32_t inputAck_ = 0;
     static constexpr int kReleaseRecords = 4;
+    static constexpr size_t kInputTimes = 128;  // a power of two
+    std::vector<double> inputSentAt_ = std::vector<double>(kInputTimes, -1.0);
+    std::vector<float> inputRoundTrips_;
     int releaseRecords_ = 0;
     void Applied(const Message& message);
 };

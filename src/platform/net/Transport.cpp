@@ -33,6 +33,7 @@ constexpr std::size_t kChannels = 2;
 
 struct Transport::Impl {
     ENetHost* host = nullptr;
+    uint64_t sentBefore = 0, receivedBefore = 0;
     TransportOptions options;
     std::unordered_map<PeerId, ENetPeer*> peers;
     PeerId nextId = 1;
@@ -156,6 +157,15 @@ bool Transport::Send(PeerId peer, const Message& message) {
 
 NetEvent Transport::Poll(uint32_t waitMs) {
     NetEvent out;
+    // ENet's counters are 32 bits and left for the user to reset.
+    if (impl_->host->totalSentData > (1u << 30)) {
+        impl_->sentBefore += impl_->host->totalSentData;
+        impl_->host->totalSentData = 0;
+    }
+    if (impl_->host->totalReceivedData > (1u << 30)) {
+        impl_->receivedBefore += impl_->host->totalReceivedData;
+        impl_->host->totalReceivedData = 0;
+    }
     ENetEvent e;
     int got = enet_host_check_events(impl_->host, &e);
     if (got == 0) got = enet_host_service(impl_->host, &e, waitMs);
@@ -208,6 +218,14 @@ uint32_t Transport::SinceHeardMs(PeerId id) const {
     if (!peer) return UINT32_MAX;
     // Acknowledgements and pings count: a peer that answers nothing else still answers these.
     return ENET_TIME_DIFFERENCE(enet_time_get(), peer->lastReceiveTime);
+}
+
+uint64_t Transport::WireBytesSent() const {
+    return impl_->sentBefore + impl_->host->totalSentData;
+}
+
+uint64_t Transport::WireBytesReceived() const {
+    return impl_->receivedBefore + impl_->host->totalReceivedData;
 }
 
 uint32_t Transport::RoundTripMs(PeerId id) const {

@@ -67,6 +67,10 @@ public:
     uint32_t RoundTripMs(PeerId peer) const;
     // Milliseconds since anything came from the peer, its pings and acknowledgements included.
     uint32_t SinceHeardMs(PeerId peer) const;
+    // Every byte of every datagram this transport sent and took in, ENet's own headers,
+    // acknowledgements and pings included (not the IP and UDP headers).
+    uint64_t WireBytesSent() const;
+    uint64_t WireBytesReceived() const;
     std::string Address(PeerId peer) const;
     std::size_t ConnectedPeers() const;
 

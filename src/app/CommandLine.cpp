@@ -74,7 +74,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out) {
                    "second, ending a second before the picture");
     cli.add_option("--at", out.at,
                    "In a window: at SECONDS after the practice court first shows, press a key "
-                   "(SECONDS:key:C) or tap the shown button with a handler (SECONDS:tap:HANDLER); "
+                   "(SECONDS:key:C), tap the shown button with a handler (SECONDS:tap:HANDLER), or "
+                   "from then on let the autopilot play each match (SECONDS:pilot:SKILL); "
                    "repeatable");
     cli.add_flag("--capture", out.capture,
                  "Capture mode: buttons for the next character, opponent, court and music");
@@ -88,7 +89,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out) {
                        "minute with --autoplay)")
             ->check(CLI::Range(1.f, 3600.f));
     cli.add_option("--match-seconds", out.matchSeconds,
-                   "With --online: the match clock for both sides, agreed in the room")
+                   "The clock of the online matches this game opens, agreed in the room")
         ->check(CLI::Range(10, 3600));
     try {
         cli.parse(argc, argv);
@@ -96,10 +97,6 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out) {
         return cli.exit(e);
     }
     out.onlineSecondsGiven = onlineSeconds->count() > 0;
-    if (out.matchSeconds > 0 && !out.online) {
-        std::fprintf(stderr, "--match-seconds requires --online\n");
-        return 107;
-    }
     if (!seed.empty()) {
         auto parsed = ParseSeed(seed);
         if (!parsed) {

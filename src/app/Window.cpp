@@ -6,6 +6,9 @@
 #include <optional>
 #include <thread>
 
+#include "ai/Autopilot.h"
+#include "characters/CharacterManagerSC.h"
+#include "foundation/GlobalVariables.h"
 #include "platform/core/DebugLog.h"
 #include "platform/core/Scene.h"
 #include "platform/input/DeviceInput.h"
@@ -50,11 +53,12 @@ public:
             char* end = nullptr;
             double at = std::strtod(s.c_str(), &end);
             std::string kind = s.substr(a + 1, b - a - 1);
-            if (end != s.c_str() + a || at < 0 || (kind != "key" && kind != "tap")) {
+            if (end != s.c_str() + a || at < 0 ||
+                (kind != "key" && kind != "tap" && kind != "pilot")) {
                 std::fprintf(stderr, "--at: cannot read \"%s\"\n", s.c_str());
                 continue;
             }
-            steps_.push_back({at, kind == "tap", s.substr(b + 1)});
+            steps_.push_back({at, kind == "tap", s.substr(b + 1), false, kind == "pilot"});
         }
     }
     void Frame(platform::Engine& engine) {
@@ -64,13 +68,19 @@ public:
             lifted_.reset();
         }
         if (steps_.empty()) return;
-        if (!start_) {
+        if (!started_) {
             if (engine.GetScene().Name() != "Practice") return;
+            started_ = true;
             start_ = Clock::now();
         }
-        double t = std::chrono::duration<double>(Clock::now() - *start_).count();
+        double t = std::chrono::duration<double>(Clock::now() - start_).count();
         for (Step& s : steps_) {
             if (s.done || t < s.at) continue;
+            if (s.pilot) {
+                // From its time on, each new character of the player's side is steered for it.
+                Pilot(engine, s.what);
+                continue;
+            }
             s.done = true;
             std::fprintf(stderr, "scripted %s %s at %.1f s\n", s.tap ? "tap" : "key",
                          s.what.c_str(), t);
@@ -101,9 +111,23 @@ private:
         bool tap;
         std::string what;
         bool done = false;
+        bool pilot = false;
     };
+    void Pilot(platform::Engine& engine, const std::string& skill) {
+        CharacterManagerSC* me = GlobalVariables::playerManager.Get();
+        if (!me || me == piloted_.Get() || !me->Object().IsActiveInHierarchy()) return;
+        // The practice court's player has no match to play.
+        if (!GlobalVariables::npcManager) return;
+        auto* root = me->mover ? &me->mover->Object() : &me->Object();
+        auto& pilot = root->AddComponent<Autopilot>();
+        pilot.skill = std::atoi(skill.c_str());
+        piloted_ = me;
+        std::fprintf(stderr, "scripted autopilot on %s\n", engine.GetScene().Name().c_str());
+    }
+    platform::Ref<CharacterManagerSC> piloted_;
     std::vector<Step> steps_;
-    std::optional<Clock::time_point> start_;
+    bool started_ = false;
+    Clock::time_point start_{};
     std::optional<platform::Vec2> lifted_;
 };
 

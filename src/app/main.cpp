@@ -8,6 +8,7 @@
 #include "flow/SetupSceneController.h"
 #include "foundation/Config.h"
 #include "game/GameTypes.h"
+#include "online/NetworkHandler.h"
 #include "platform/assets/AssetCheck.h"
 #include "platform/assets/Resources.h"
 #include "platform/assets/Scenes.h"
@@ -79,6 +80,7 @@ int Run(int argc, char** argv) {
     }
     platform::Engine engine(eo);
     app::ConfigureServer(engine, opts);
+    NetworkHandler::matchSeconds = opts.matchSeconds;
     if (opts.online) return app::RunOnline(engine, opts);
     // The online controls open once the server answers; by the let's-match menu it has.
     if (!opts.offline) engine.Service<platform::net::ServerProbe>().Start();

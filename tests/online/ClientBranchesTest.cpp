@@ -261,6 +261,7 @@ TEST(ClientBranches, EachHandlingChangesWhatItsPeerIsToldTo) {
             // the other.
             EXPECT_EQ(s.a->DistanceToMyHoop() >= s.a->DistanceToOppHoop(), c.aZ < 0.f);
             s.journal = {};
+            court.heard = {};
             std::vector<bool> before;
             for (const Fact& f : facts) before.push_back(f.read(court));
 

@@ -2,9 +2,11 @@
 // The room handler talks to the real server on a free loopback port, where nobody else comes.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "foundation/Config.h"
@@ -48,6 +50,7 @@ protected:
         engine_.emplace(Options(21));
         platform::Scenes::Load(*engine_, "Practice");
         ASSERT_TRUE(RunFor(1.f, [&] { return engine_->GetScene().Name() == "Practice"; }));
+        RunFor(0.5f);  // the hub sets its practice screens up in its first frame
         ui_ = engine_->GetScene().Find<GameUIController>(true);
         ASSERT_NE(ui_, nullptr);
         ui_->PracticeLetsMatchUI();
@@ -74,6 +77,14 @@ protected:
         return done();
     }
     double Now() const { return engine_->GetTime().GameTimeExact(); }
+    // The room handler is in its room: frames a little apart, for the server to answer.
+    bool InRoom() {
+        auto* handler = engine_->GetScene().Find<NetworkHandler>(true);
+        return handler && RunFor(1.5f, [&] {
+                   std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                   return handler->networkRunner && handler->networkRunner->IsConnected();
+               });
+    }
     void Click(const std::string& handler) {
         for (platform::Button* b : engine_->GetScene().FindAll<platform::Button>(true))
             if (b->onClick == handler) {
@@ -105,13 +116,7 @@ TEST_F(OnlineScreens, TheOpponentIsNeverShownInThePlayersLook) {
         ui_->friendMatch = c.friendSearch;
         // As the room handler calls it once the room is opened.
         ui_->MultiplayerMatchSetup();
-        for (int i = 0; i < 60; ++i) {
-            engine_->Tick(kFrame);
-            if (i % 6 == 0)
-                printf("DBG1 %d t=%f searching=%d npc=%d avatar=%d\n", i, Now(), ui_->Searching(),
-                       GlobalVariables::npcCharacterInd,
-                       ui_->multiplauerUIAvatarO->Object().ActiveSelf());
-        }
+        RunFor(1.f);
         ASSERT_TRUE(ui_->Searching());
         ui_->MultiplayerClientCharacarterInfoToServer(c.sent, "Lee", nullptr);
         ASSERT_TRUE(RunFor(1.f, [&] { return !ui_->Searching(); }));
@@ -129,9 +134,10 @@ TEST_F(OnlineScreens, TheOpponentIsNeverShownInThePlayersLook) {
 TEST_F(OnlineScreens, TheFriendWaitCloseButtonComesAfterTwentySecondsAndStays) {
     ui_->multiplayerRoomNameInputField->SetText("friends");
     Click("MultiplayerFriendMatch");
+    const double start = Now();
     ASSERT_TRUE(ui_->Searching());
     ASSERT_NE(ui_->multiplayerFriendWaitCloseBtn, nullptr);
-    const double start = Now();
+    ASSERT_TRUE(InRoom());
     struct Case {
         double at;  // seconds of game time into the search
         bool shown;
@@ -146,16 +152,10 @@ TEST_F(OnlineScreens, TheFriendWaitCloseButtonComesAfterTwentySecondsAndStays) {
 
 TEST_F(OnlineScreens, ARandomSearchThatFindsNobodyPlaysTheComputerUnderTheNameUsername) {
     Click("MultiplayerRandomMatch");
-    ASSERT_TRUE(ui_->Searching());
-    for (int i = 0; i < 700; ++i) {
-        engine_->Tick(kFrame);
-        if (i % 30 == 0)
-            printf("DBG %d t=%f scale=%f scene=%s searching=%d\n", i, Now(),
-                   engine_->GetTime().TimeScale(), engine_->GetScene().Name().c_str(),
-                   ui_->Searching());
-    }
     const double start = Now();
-    RunFor(9.9f);
+    ASSERT_TRUE(ui_->Searching());
+    ASSERT_TRUE(InRoom());  // alone: nobody else comes to this server
+    RunFor(9.9f - static_cast<float>(Now() - start));
     EXPECT_TRUE(ui_->Searching());
     EXPECT_EQ(engine_->GetScene().Name(), "Practice");
     ASSERT_TRUE(RunFor(4.f, [&] { return engine_->GetScene().Name() == "Level"; }));

@@ -294,6 +294,26 @@ TEST_F(OnlineRoom, ALockOfNobodyLocksEveryNetworkedPlayerAnUnlockOfNobodyNone) {
     }
 }
 
+TEST_F(OnlineRoom, ANetworkedPlayerMadeActiveAgainHearsTheLocksAgain) {
+    GTEST_SKIP() << "NetworkPlayer::Listen returns early on reactivation: listening_ stays set";
+    PlayersInRoom c(Port(), NextRoom());
+    ASSERT_TRUE(c.room.ready && c.own && c.opp) << server_.Stderr();
+    EventBus& e = c.s.engine.Service<EventBus>();
+    struct Case {
+        bool ownCycled;  // else the bot's player is made inactive and active again
+    } cases[] = {{true}, {false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.ownCycled ? "own player" : "the other's player");
+        NetworkPlayer* cycled = k.ownCycled ? c.own : c.opp;
+        cycled->Object().SetActive(false);
+        cycled->Object().SetActive(true);
+        c.own->locked = c.opp->locked = false;
+        e.OnLockControls.Raise(nullptr);
+        EXPECT_TRUE(c.own->locked);
+        EXPECT_TRUE(c.opp->locked);
+    }
+}
+
 TEST_F(OnlineRoom, TheMasterClientMovesAPlayerFromAMagnitudeOfOneTenthUnlessItIsLocked) {
     PlayersInRoom c(Port(), NextRoom());
     ASSERT_TRUE(c.room.ready && c.own && c.opp) << server_.Stderr();

@@ -54,6 +54,11 @@ void GameUIController::EndGameUI() {
     }
     DisableUIElements(gameplayUIElements);
     FillEndGameUIValues();
+    if (GlobalVariables::multiPlayer && nextMatchBtn) {
+        nextMatchBtn->SetActive(false);
+        if (auto* at = practiceBtn ? practiceBtn->Get<platform::RectLayout>() : nullptr)
+            at->position.x = 0.f;
+    }
     DisableUIElements(endGameUIElements);
     StartRoutine(ShowUIElements(endGameUIElements, 0.f, 0.1f));
 }

@@ -90,6 +90,10 @@ public:
     platform::Text* multiplayerStatusText = nullptr;
     // "BY FORFEIT" under the win on the end screen.
     platform::SceneObject* forfeitText = nullptr;
+    // The end screen's buttons: after an online match only the way back to practice stays, as
+    // the next match would be against the computer.
+    platform::SceneObject* nextMatchBtn = nullptr;
+    platform::SceneObject* practiceBtn = nullptr;
     // The room handler of the scene, found when the screens first need it.
     platform::Ref<OnlineRoomLink> onlineRoom;
 

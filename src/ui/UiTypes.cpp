@@ -73,6 +73,8 @@ void RegisterUiTypes() {
                         .Add("multiplayerFriendWaitCloseBtn", &G::multiplayerFriendWaitCloseBtn)
                         .Add("multiplayerStatusText", &G::multiplayerStatusText)
                         .Add("forfeitText", &G::forfeitText)
+                        .Add("nextMatchBtn", &G::nextMatchBtn)
+                        .Add("practiceBtn", &G::practiceBtn)
                         .Add("playerStatsPowerUpControllers", &G::playerStatsPowerUpControllers)
                         .Add("npcStatsPowerUpControllers", &G::npcStatsPowerUpControllers)
                         .RemapOnly("powerUps", &G::powerUps)

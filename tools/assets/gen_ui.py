@@ -584,6 +584,8 @@ def game_ui():
         "lostConnectionPopup": "LostConnection",
         "lostConnectionPopupMessageText": "LostConnection/Panel/Message",
         "forfeitText": "EndGame/Result/Forfeit",
+        "nextMatchBtn": "EndGame/Buttons/NextMatch",
+        "practiceBtn": "EndGame/Buttons/Practice",
     }
     for r in rows:
         key = r[0].lower() + r[1:] + "StatsLine"

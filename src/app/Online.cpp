@@ -78,6 +78,18 @@ public:
     bool sceneLoaded = false;
 };
 
+// The quick match or the named room of the command line; false, having said so, when no room
+// could be started.
+bool StartRoom(NetworkHandler& handler, const AppOptions& opts) {
+    if (opts.room.empty())
+        handler.StartQuickGame();
+    else
+        handler.StartRoomGame(opts.room);
+    if (handler.networkRunner) return true;
+    std::printf("online not started\n");
+    return false;
+}
+
 }  // namespace
 
 void ConfigureServer(platform::Engine& engine, const AppOptions& opts) {
@@ -129,12 +141,7 @@ int RunOnline(platform::Engine& engine, const AppOptions& opts) {
         auto* handler = engine.GetScene().Find<NetworkHandler>();
         if (!started && handler && engine.GetScene().Name() == "Practice") {
             started = true;
-            if (opts.room.empty())
-                handler->StartQuickGame();
-            else
-                handler->StartRoomGame(opts.room);
-            if (!handler->networkRunner) {
-                std::printf("online not started\n");
+            if (!StartRoom(*handler, opts)) {
                 loaded.Unsubscribe(&report, &RoomReport::SceneLoaded);
                 return 1;
             }
@@ -271,14 +278,7 @@ int RunOnlineAutoplay(const AppOptions& opts) {
             auto* handler = engine.GetScene().Find<NetworkHandler>();
             if (!started && handler && engine.GetScene().Name() == "Practice") {
                 started = true;
-                if (opts.room.empty())
-                    handler->StartQuickGame();
-                else
-                    handler->StartRoomGame(opts.room);
-                if (!handler->networkRunner) {
-                    std::printf("online not started\n");
-                    break;
-                }
+                if (!StartRoom(*handler, opts)) break;
             }
             if (handler && handler->networkRunner && handler->networkRunner != watched) {
                 watched = handler->networkRunner;

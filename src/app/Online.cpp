@@ -18,6 +18,7 @@
 #include "foundation/Config.h"
 #include "foundation/EventManagerController.h"
 #include "foundation/GlobalVariables.h"
+#include "online/ClientPlayerController.h"
 #include "online/NetworkGameManager.h"
 #include "online/NetworkHandler.h"
 #include "platform/assets/Scenes.h"
@@ -192,8 +193,27 @@ public:
         wasPushed_ = pushed;
     }
     std::vector<int> frames;
+    // The client peer's own character, while its controls are free: the longest step it made
+    // in one frame. A correction of its prediction that showed as a jump would stand out here.
+    float longestFreeStep = 0.f;
+    void FreeStep() {
+        CharacterManagerSC* me = GlobalVariables::playerManager.Get();
+        auto* follower = me ? me->FindInParents<ClientPlayerController>() : nullptr;
+        if (!follower) return;
+        platform::Vec3 at = me->GetTransform().Position();
+        bool free = !follower->locked && !me->Busy() && !me->shootingStart && !me->GameIsOver();
+        if (free && wasFree_) {
+            platform::Vec3 d = at - lastAt_;
+            d.y = 0.f;
+            longestFreeStep = std::max(longestFreeStep, glm::length(d));
+        }
+        wasFree_ = free;
+        lastAt_ = at;
+    }
 
 private:
+    bool wasFree_ = false;
+    platform::Vec3 lastAt_{0.f};
     bool wasPushed_ = false, waiting_ = false;
     uint64_t pushFrame_ = 0;
     platform::Vec3 from_{0.f};
@@ -274,7 +294,10 @@ int RunOnlineAutoplay(const AppOptions& opts) {
             }
             engine.Tick(std::chrono::duration<float>(now - last).count());
             last = now;
-            if (piloted && !watch.over) response.AfterFrame(engine, ++frameNo);
+            if (piloted && !watch.over) {
+                response.AfterFrame(engine, ++frameNo);
+                response.FreeStep();
+            }
             auto* handler = engine.GetScene().Find<NetworkHandler>();
             if (!started && handler && engine.GetScene().Name() == "Practice") {
                 started = true;
@@ -355,6 +378,9 @@ int RunOnlineAutoplay(const AppOptions& opts) {
                         Percentile(response.frames, 0.5),
                         *std::max_element(response.frames.begin(), response.frames.end()),
                         response.frames.size());
+                if (response.longestFreeStep > 0.f)
+                    std::printf("online own character's longest step in a frame %.3f m\n",
+                                response.longestFreeStep);
                 if (exchange >= 0.0)
                     std::printf("online remote call round trip %.1f ms\n", exchange * 1000.0);
                 if (!inputTrips.empty())

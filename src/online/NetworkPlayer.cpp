@@ -82,6 +82,11 @@ void NetworkPlayer::OnActivate() {
     if (HasStateAuthority()) Listen();
 }
 
+void NetworkPlayer::OnDeactivate() {
+    // Deactivation drops the subscriptions: the next activation makes them anew.
+    listening_ = false;
+}
+
 void NetworkPlayer::Spawned() {
     // Under the handler, which outlives the scenes the room passes through.
     if (auto* handler = GetScene().Find<NetworkHandler>(true))
@@ -91,7 +96,7 @@ void NetworkPlayer::Spawned() {
 
 void NetworkPlayer::Listen() {
     // Activation comes before the spawn gives the authorities, so both call this.
-    if (listening_ && IsActiveAndEnabled()) return;
+    if (listening_) return;
     listening_ = true;
     // Its own engine's bus: a test may run two phones' engines in one process.
     EventBus& e = GetEngine().Service<EventBus>();

@@ -23,6 +23,7 @@ public:
 
     void OnCreate() override;
     void OnActivate() override;
+    void OnDeactivate() override;
     void OnFrame() override;
     void Spawned() override;
     void FixedUpdateNetwork() override;

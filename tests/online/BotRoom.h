@@ -1,6 +1,4 @@
 #pragma once
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <chrono>
 #include <functional>
@@ -107,14 +105,14 @@ public:
         platform::net::NetworkObject* o = Find(kind, own);
         return o ? o->Object().Get<T>() : nullptr;
     }
-    // What the bot's player is told by the master client, as its input authority would.
+    // The bot's stick for its player, sent as its input authority sends one each tick.
     void BotInput(uint32_t tick, platform::Vec2 stick) {
         namespace net = platform::net;
         bot->Send(net::Make(net::MsgId::Input, {tick, unsigned{Find(net::ObjectKind::Player)->Id()},
                                                 0u, double{stick.x}, double{stick.y}}));
     }
 
-    bool ready = false;
+    bool ready = false;  // the room holds both phones and the four objects are here
     platform::net::NetworkRunner* runner = nullptr;
     std::unique_ptr<TestPeer> bot;
     std::vector<platform::net::Message> heard;  // by the bot, oldest first

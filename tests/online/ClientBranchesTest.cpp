@@ -3,6 +3,7 @@
 // as the message that carries it would call it, with the master client's flag or without it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "foundation/GlobalVariables.h"
 #include "online/ClientPlayerController.h"
 #include "online/NetworkPlayer.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 
 namespace hr {
@@ -21,9 +23,10 @@ using platform::Vec3;
 
 // Bus events a handling may raise, counted.
 struct Heard {
-    int goals = 0, santras = 0, dunkStarts = 0, dunkDones = 0, blasts = 0, shots = 0, frees = 0;
+    int goals = 0, dunkStarts = 0, dunkDones = 0, blasts = 0, shots = 0, frees = 0;
+    std::vector<float> santras;  // the camera's delay of each
     void Goal(int, Vec3, bool) { ++goals; }
-    void Santra(float, bool, bool) { ++santras; }
+    void Santra(float delay, bool, bool) { santras.push_back(delay); }
     void DunkStart(platform::Transform*, bool, bool) { ++dunkStarts; }
     void DunkDone() { ++dunkDones; }
     void Blast(platform::Transform*) { ++blasts; }
@@ -129,7 +132,12 @@ std::vector<Fact> Facts() {
         {"bus.strike", count([](const OnlineCourt& c) { return c.s.journal.strikes.size(); })});
     facts.push_back({"bus.blast", count([](const OnlineCourt& c) { return c.heard.blasts; })});
     facts.push_back({"bus.goal", count([](const OnlineCourt& c) { return c.heard.goals; })});
-    facts.push_back({"bus.santra", count([](const OnlineCourt& c) { return c.heard.santras; })});
+    // The run celebration's camera waits longer than the still one's and the dunk's.
+    for (float delay : {0.1f, 0.7f})
+        facts.push_back(
+            {"bus.santra@" + std::to_string(delay).substr(0, 3), [delay](const OnlineCourt& c) {
+                 return std::count(c.heard.santras.begin(), c.heard.santras.end(), delay) > 0;
+             }});
     facts.push_back(
         {"bus.dunkStart", count([](const OnlineCourt& c) { return c.heard.dunkStarts; })});
     facts.push_back(
@@ -191,12 +199,12 @@ TEST(ClientBranches, EachHandlingChangesWhatItsPeerIsToldTo) {
         {"GoalRPC from the own half, no golden ball", Holder::nobody, {}, -4.f, false,
          [](CM& c) { c.GoalRPC(2, 0, false); },
          "a.santra+ a.running- a.SantraStill+ b.corner+ b.running- b.Corner+ ball.golden- "
-         "timeOut+ bus.goal+ bus.santra+",
+         "timeOut+ bus.goal+ bus.santra@0.1+",
          "ball.golden- bus.goal+"},
         {"GoalRPC from the attacking half, golden", Holder::nobody, {}, 4.f, false,
          [](CM& c) { c.GoalRPC(3, 0, true); },
          "a.santra+ a.running- a.Santra+ b.corner+ b.running- b.Corner+ timeOut+ bus.goal+ "
-         "bus.santra+",
+         "bus.santra@0.7+",
          "bus.goal+"},
         {"DunkStartRPC", Holder::a, {}, 4.f, false, [](CM& c) { c.DunkStartRPC(); },
          "a.dunking+ a.running- a.hasBall- a.Dunk+ b.running- timeOut+ bus.dunkStart+",
@@ -204,7 +212,7 @@ TEST(ClientBranches, EachHandlingChangesWhatItsPeerIsToldTo) {
         {"DunkDoneRPC", Holder::nobody, {&CM::dunking}, 4.f, false,
          [](CM& c) { c.DunkDoneRPC(); },
          "a.santra+ a.dunking- a.running- a.Santra+ b.corner+ b.running- b.Corner+ timeOut+ "
-         "bus.santra+ bus.dunkDone+",
+         "bus.santra@0.1+ bus.dunkDone+",
          "a.dunking- bus.dunkDone+"},
         {"SantraDoneRPC", Holder::nobody, {&CM::santra, &CM::santraStill}, -4.f, false,
          [](CM& c) { c.SantraDoneRPC(); },
@@ -284,13 +292,13 @@ TEST(ClientPlayerFollower, CatchesUpWithoutOvershooting) {
         {0.2f, 0.02f, 1, 0.f},   // exactly one step
         {0.3f, 0.02f, 1, 0.1f},  // one step short
         {1.f, 0.02f, 8, 0.f},    // five steps' way, then on the spot
-        {0.5f, 0.2f, 1, 0.f},    // a long step, 10 x dt beyond the turn's whole too
+        {0.5f, 0.2f, 1, 0.f},    // 10 x dt above 1: the turn is whole too
         {3.f, 0.1f, 2, 1.f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.distance << " m, dt " << c.dt << ", " << c.steps);
-        test::MatchScene s;
-        platform::Scene& scene = s.engine.GetScene();
+        platform::Engine engine;
+        platform::Scene& scene = engine.GetScene();
         auto& net = scene.CreateObject("NetworkPlayer").AddComponent<NetworkPlayer>();
         const Vec3 from(1.f, 0.f, -2.f), dir = glm::normalize(Vec3(0.6f, 0.f, 0.8f));
         const Vec3 to = from + dir * c.distance;

@@ -284,6 +284,13 @@ TEST(OnlineMatch, BothSidesPlayOneMatchAndAgreeOnItsResultScoreAndActions) {
         EXPECT_EQ(k.other, m.own);
         EXPECT_EQ(m.digest.size(), 16u);
         EXPECT_EQ(k.digest, m.digest) << master.Output() << client.Output();
+        // The client's own character runs with the stick in the frame it is pushed, and its
+        // corrections never show as a jump (a frame's run with the stick is some 8 cm).
+        EXPECT_NE(client.WaitLine("online stick to own character 0 frames at the median*", 5), "")
+            << client.Output();
+        std::string step = client.WaitLine("online own character's longest step in a frame *", 5);
+        ASSERT_NE(step, "") << client.Output();
+        EXPECT_LT(std::stof(step.substr(step.rfind("frame ") + 6)), 0.25f) << step;
         EXPECT_EQ(master.Wait(10), 0);
         EXPECT_EQ(client.Wait(10), 0);
     }

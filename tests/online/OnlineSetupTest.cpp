@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -25,13 +26,13 @@
 #include "online/NetworkPlayer.h"
 #include "online/NetworkPowerUps.h"
 #include "platform/assets/Scenes.h"
-#include "platform/core/DebugLog.h"
 #include "platform/net/ServerAddress.h"
 #include "platform/render/Camera.h"
 #include "platform/storage/SettingsStore.h"
 #include "powerups/PowerUps.h"
 #include "presentation/CamController.h"
 #include "presentation/crowd/PonponGirls.h"
+#include "support/ShippedAssets.h"
 #include "support/TempDir.h"
 
 namespace hr {
@@ -44,16 +45,16 @@ using platform::Vec2;
 using platform::Vec3;
 using test::BotRoom;
 
-class OnlineRoom : public ::testing::Test {
+class OnlineRoom : public test::OnShippedAssets<> {
 protected:
     void SetUp() override {
+        OnShippedAssets::SetUp();
         ASSERT_TRUE(server_.running());
         ASSERT_NE(server_.port(), 0);
         net::ServerAddress::Set({"127.0.0.1", server_.port()});
-        platform::debuglog::SetEcho(false);
     }
     void TearDown() override {
-        platform::debuglog::SetEcho(true);
+        OnShippedAssets::TearDown();
         net::ServerAddress::Set({"127.0.0.1", net::kDefaultPort});
         GlobalVariables::multiPlayer = false;
         GlobalVariables::networkBall = nullptr;
@@ -295,7 +296,6 @@ TEST_F(OnlineRoom, ALockOfNobodyLocksEveryNetworkedPlayerAnUnlockOfNobodyNone) {
 }
 
 TEST_F(OnlineRoom, ANetworkedPlayerMadeActiveAgainHearsTheLocksAgain) {
-    GTEST_SKIP() << "NetworkPlayer::Listen returns early on reactivation: listening_ stays set";
     PlayersInRoom c(Port(), NextRoom());
     ASSERT_TRUE(c.room.ready && c.own && c.opp) << server_.Stderr();
     EventBus& e = c.s.engine.Service<EventBus>();

@@ -1,5 +1,6 @@
 # The room handler and the runner on the real server: in this process, then as game processes.
 add_executable(online_tests ${CMAKE_CURRENT_LIST_DIR}/NetworkHandlerTest.cpp
+                            ${CMAKE_CURRENT_LIST_DIR}/LocalOnlineCourtTest.cpp
                             ${CMAKE_CURRENT_LIST_DIR}/OnlineProcessTest.cpp
                             ${CMAKE_CURRENT_LIST_DIR}/../server/ServerHarness.cpp)
 target_link_libraries(online_tests PRIVATE hr_game GTest::gtest GTest::gtest_main)

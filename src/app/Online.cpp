@@ -391,8 +391,9 @@ int RunOnlineAutoplay(const AppOptions& opts) {
                 code = 0;
                 break;
             }
-            // The room went before the whistle, and not by the other side leaving.
-            if (report.shut && !watch.over && !GlobalVariables::gameOver) {
+            // The room went before the whistle, and not by the other side leaving (which ends
+            // the match as a forfeit first).
+            if (report.shut && !watch.over) {
                 std::printf("online match lost its room\n");
                 break;
             }

@@ -325,6 +325,24 @@ TEST(OnlineMatch, ASideKilledMidMatchLeavesTheOtherAWinByForfeit) {
     }
 }
 
+TEST(OnlineMatch, BothSidesThatLoseTheServerMidMatchSaySoAndStop) {
+    test::ServerProcess server;
+    ASSERT_NE(server.port(), 0);
+    GameProcess master(server.port(), "", 120, Autoplay(9, 60));
+    ASSERT_NE(master.WaitLine("online room * master 1"), "") << master.Output();
+    GameProcess client(server.port(), "", 120, Autoplay(10, 0));
+    ASSERT_NE(master.WaitLine("online match started*", 30), "") << master.Output();
+    ASSERT_NE(client.WaitLine("online match started*", 30), "") << client.Output();
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    server.Stop(SIGKILL);
+    // Neither side takes the other's silence for its leaving: no forfeit, the match is lost.
+    for (GameProcess* side : {&master, &client}) {
+        EXPECT_NE(side->WaitLine("online match lost its room", 10), "") << side->Output();
+        EXPECT_FALSE(side->Saw("online result*")) << side->Output();
+        EXPECT_EQ(side->Wait(5), 1);
+    }
+}
+
 }  // namespace
 }  // namespace hr
 

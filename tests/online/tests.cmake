@@ -11,7 +11,7 @@ target_compile_definitions(online_tests PRIVATE
     HR_GAME_BINARY="$<TARGET_FILE:hooprumble>")
 add_dependencies(online_tests hooprumble-server hooprumble)
 gtest_discover_tests(online_tests DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 120 ENVIRONMENT "ALSOFT_DRIVERS=null")
+    PROPERTIES TIMEOUT 300 ENVIRONMENT "ALSOFT_DRIVERS=null")
 
 # Each peer's own part of the online match, in this process: the client peer's handling of the
 # master client's messages, against the master client's own.

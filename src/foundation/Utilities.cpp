@@ -17,14 +17,18 @@ float Utilities::GetInputMagnitude(float h, float v) {
     return std::min(h * h + v * v, 1.f);
 }
 
-Quat Utilities::GetInputRotation(float h, float v, const platform::Transform& camTransform,
-                                 const platform::Transform& myTransform) {
+Vec3 Utilities::GetInputDirection(float h, float v, const platform::Transform& camTransform) {
     Vec3 f = camTransform.Forward();
     f.y = 0.f;
     float len = glm::length(f);
     f = len <= 0.00001f ? Vec3(0.f) : f / len;
     Vec3 r(f.z, 0.f, -f.x);
-    Vec3 dir = f * v + r * h;
+    return f * v + r * h;
+}
+
+Quat Utilities::GetInputRotation(float h, float v, const platform::Transform& camTransform,
+                                 const platform::Transform& myTransform) {
+    Vec3 dir = GetInputDirection(h, v, camTransform);
     if (glm::length(dir) <= 0.00001f) return myTransform.Rotation();
     return platform::LookRotation(dir);
 }

@@ -15,6 +15,10 @@ public:
 
     // The squared stick length, capped at 1: a half-tilted stick gives 0.25.
     static float GetInputMagnitude(float h, float v);
+    // The stick as a direction on the floor, seen from the camera: zero when the stick or the
+    // camera's flattened forward is.
+    static platform::Vec3 GetInputDirection(float h, float v,
+                                            const platform::Transform& camTransform);
     // Faces along the stick direction as seen from the camera; keeps myTransform's rotation
     // when the stick or the camera's flattened forward is zero.
     static platform::Quat GetInputRotation(float h, float v,

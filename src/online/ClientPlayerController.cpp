@@ -38,9 +38,10 @@ void ClientPlayerController::OnPhysicsStep() {
     CharacterManagerSC* c = characterManagerSC;
     if (!c) return;
     const float dt = platform::Time::kFixedDeltaTime;
-    auto& controls = GetEngine().Service<platform::Controls>();
-    h = controls.GetAxis(Config::horizontal);
-    v = controls.GetAxis(Config::vertical);
+    // The engine keeps its services for its life, so the first answer holds.
+    if (!controls_) controls_ = &GetEngine().Service<platform::Controls>();
+    h = controls_->GetAxis(Config::horizontal);
+    v = controls_->GetAxis(Config::vertical);
     platform::RigidBody* body = rgBody.Get();
     if (!c->freeze && body) body->SetVelocity(Vec3(0.f));
     if (c->colaSpeed)

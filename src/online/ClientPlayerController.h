@@ -7,6 +7,10 @@
 #include "platform/core/Ref.h"
 #include "platform/physics/RigidBody.h"
 
+namespace hr::platform {
+class Controls;
+}
+
 namespace hr {
 
 class CharacterManagerSC;
@@ -50,6 +54,7 @@ private:
     void PlaceCharacter(platform::Vec3 pos, platform::Quat rot);
     void ResetPrediction();
 
+    platform::Controls* controls_ = nullptr;
     std::deque<Pending> pending_;
     platform::Vec3 predictedPos_{0.f};
     platform::Quat predictedRot_{1, 0, 0, 0};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/Utilities.h"
 #include "platform/core/Transform.h"
 
 namespace hr::CourtFrame {
@@ -10,14 +11,9 @@ using platform::Vec2;
 using platform::Vec3;
 
 Vec2 FromStick(float h, float v, const platform::Transform* camera, bool master) {
-    if (!camera) return master ? Vec2(h, v) : Vec2(-h, -v);
-    Vec3 f = camera->Forward();
-    f.y = 0.f;
-    float len = glm::length(f);
-    if (len <= 1e-5f) return master ? Vec2(h, v) : Vec2(-h, -v);
-    f /= len;
-    Vec3 r(f.z, 0.f, -f.x);
-    Vec3 dir = f * v + r * h;
+    Vec3 f = camera ? camera->Forward() : Vec3(0.f);
+    if (glm::length(Vec3(f.x, 0.f, f.z)) <= 1e-5f) return master ? Vec2(h, v) : Vec2(-h, -v);
+    Vec3 dir = Utilities::GetInputDirection(h, v, *camera);
     return {std::clamp(dir.x, -1.f, 1.f), std::clamp(dir.z, -1.f, 1.f)};
 }
 

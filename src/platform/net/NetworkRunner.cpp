@@ -429,6 +429,9 @@ void NetworkRunner::SceneLoaded(const std::string& scene) {
     if (!IsConnected()) return;
     lastHeard_ = GetTime().RealTimeExact();  // this peer's own load was no silence of the other
     Send(Make(MsgId::SceneLoaded, {Value(scene)}));
+    // On the wire before anything else happens here: until it arrives, the other side cannot
+    // tell this one's silence from a long load.
+    if (transport_) transport_->Flush();
     Notify([&](NetworkRunnerCallbacks& cb) { cb.OnSceneLoadDone(*this); });
 }
 

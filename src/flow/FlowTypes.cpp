@@ -75,6 +75,7 @@ void RegisterMissionTypes() {
             .Add("feedbackTextObj", &SubMission::feedbackTextObj)
             .Add("missionDoneTextObj", &SubMission::missionDoneTextObj)
             .Add("disableDunking", &SubMission::disableDunking)
+            .Add("fillSlamDunkBar", &SubMission::fillSlamDunkBar)
             .Add("_event", &SubMission::_event));
     DataAssets::Register<SubMissionObj>(
         "SubMissionObj", FieldList<SubMissionObj>().Add("subMission", &SubMissionObj::subMission),

@@ -32,6 +32,9 @@ struct SubMission {
     std::shared_ptr<const TextsObj> feedbackTextObj;     // after a success that does not finish it
     std::shared_ptr<const TextsObj> missionDoneTextObj;  // when it is finished
     bool disableDunking = false;
+    // The step begins with the player's slam-dunk bar full, for a step that teaches the dunk
+    // and says the bar is full.
+    bool fillSlamDunkBar = false;
     SubMissionEvent _event;
 };
 

@@ -2,8 +2,10 @@
 
 #include <fmt/format.h>
 
+#include "characters/CharacterManagerSC.h"
 #include "foundation/Config.h"
 #include "foundation/EventManagerController.h"
+#include "foundation/GlobalVariables.h"
 #include "foundation/Sfx.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
@@ -85,8 +87,17 @@ void C::SetMission() {
     if (!sub) return;
     SetMissionText();
     bus().OnDunkingActiveDeactive.Raise(!sub->disableDunking);
+    if (sub->fillSlamDunkBar) FillSlamDunkBar();
     SubscribeHandler(sub->_event.eventEnum);
     PlaySfx(Sfx::MissionText);
+}
+
+void C::FillSlamDunkBar() {
+    CharacterManagerSC* player = GlobalVariables::playerManager.Get();
+    if (!player) return;
+    player->slamDunkPoint = static_cast<float>(Config::slamDunkPoint);
+    bus().OnSlamDunkSlider.Raise(0.f, static_cast<float>(Config::slamDunkPoint),
+                                 Config::slamDunkSliderGoalSpeed);
 }
 
 void C::HideLines() {

@@ -63,6 +63,8 @@ private:
     void SubscribeHandler(MisionEventEnum e);
     void UnsubscribeHandlers();
     void HideLines();
+    // The player's bar to full, as a goal that fills it would show it.
+    void FillSlamDunkBar();
     // Bumped whenever a sub-mission finishes, so feedback still waiting for an earlier success
     // does not write over what came after it.
     int finished_ = 0;

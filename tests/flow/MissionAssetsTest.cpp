@@ -34,10 +34,11 @@ TEST_F(MissionAssets, TheTutorialTeachesTheControlsInOrderAndDunkingComesLast) {
     struct Step {
         MisionEventEnum event;
         bool dunkingOff;
+        bool barFilled;  // the step says the bar is full: it fills it
     } expected[] = {
-        {MisionEventEnum::grabBall, true}, {MisionEventEnum::shoot, true},
-        {MisionEventEnum::score, true},    {MisionEventEnum::pts3, true},
-        {MisionEventEnum::pts5, true},     {MisionEventEnum::slamDunk, false},
+        {MisionEventEnum::grabBall, true, false}, {MisionEventEnum::shoot, true, false},
+        {MisionEventEnum::score, true, false},    {MisionEventEnum::pts3, true, false},
+        {MisionEventEnum::pts5, true, false},     {MisionEventEnum::slamDunk, false, true},
     };
     const auto& subs = missions->tutorialMission->mission.subMissionObjs;
     ASSERT_EQ(subs.size(), std::size(expected));
@@ -45,6 +46,7 @@ TEST_F(MissionAssets, TheTutorialTeachesTheControlsInOrderAndDunkingComesLast) {
         SCOPED_TRACE(i);
         EXPECT_EQ(subs[i]->subMission._event.eventEnum, expected[i].event);
         EXPECT_EQ(subs[i]->subMission.disableDunking, expected[i].dunkingOff);
+        EXPECT_EQ(subs[i]->subMission.fillSlamDunkBar, expected[i].barFilled);
         EXPECT_LE(subs[i]->subMission.missionTexts.size(), missions->missiontextsUI.size());
     }
     // The last of the list is never drawn: six to choose from takes seven.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "characters/CharacterTypeController.h"
 #include "flow/PracticeMissionController.h"
 #include "foundation/Config.h"
+#include "foundation/EventManagerController.h"
 #include "foundation/GlobalVariables.h"
 #include "game/GameTypes.h"
 #include "platform/assets/Resources.h"
@@ -21,6 +23,7 @@
 #include "platform/ui/Widgets.h"
 #include "support/ShippedAssets.h"
 #include "support/TempDir.h"
+#include "ui/GameUIController.h"
 #include "ui/UIAvatarController.h"
 
 namespace hr {
@@ -137,13 +140,42 @@ TEST_F(PracticeHub, TheAutopilotCompletesTheTutorialAndReachesTheLetsMatchMenu) 
             if (b->onClick == "LetsMatchBtn" && b->Object().IsActiveInHierarchy()) return true;
         return false;
     };
+    // The dunk step says the bar is full: it must be, so its first basket is the dunk.
+    struct Baskets {
+        int goals = 0, dunks = 0;
+        void Goal(int, platform::Vec3, bool) { ++goals; }
+        void Dunk(platform::Vec3, bool) {
+            if (++dunks == 1 && ui) barAtDunk = ui->slamDunkSlider->value;
+        }
+        GameUIController* ui = nullptr;
+        std::optional<float> barAtDunk;
+    } baskets;
+    auto* ui = engine.GetScene().Find<GameUIController>(true);
+    ASSERT_TRUE(ui && ui->slamDunkSlider);
+    baskets.ui = ui;
+    engine.Service<EventBus>().OnGoal.Subscribe(&baskets, &Baskets::Goal);
+    engine.Service<EventBus>().OnDunk.Subscribe(&baskets, &Baskets::Dunk);
+    double dunkStepAt = -1.0;
+    bool barChecked = false;
     bool reached = false;
     const float limit = 1500.f;  // game seconds; the tutorial takes a few minutes
     while (engine.GetTime().GameTimeExact() < limit) {
         engine.Tick(dt);
         if (const SubMission* sub = missions->CurrentSubMission())
-            if (seen.empty() || seen.back() != sub->missionTexts[0])
+            if (seen.empty() || seen.back() != sub->missionTexts[0]) {
                 seen.push_back(sub->missionTexts[0]);
+                if (sub->fillSlamDunkBar) {
+                    EXPECT_GE(me->slamDunkPoint, static_cast<float>(Config::slamDunkPoint));
+                    dunkStepAt = engine.GetTime().GameTimeExact();
+                }
+            }
+        // And the bar shows it full until the dunk, or for a second at least.
+        if (dunkStepAt > 0.0 && !barChecked &&
+            (baskets.dunks > 0 || engine.GetTime().GameTimeExact() > dunkStepAt + 1.0)) {
+            barChecked = true;
+            EXPECT_GE(baskets.barAtDunk.value_or(ui->slamDunkSlider->value),
+                      ui->slamDunkSlider->maxValue - 0.01f);
+        }
         if (letsMatchShown()) {
             reached = true;
             break;
@@ -163,6 +195,10 @@ TEST_F(PracticeHub, TheAutopilotCompletesTheTutorialAndReachesTheLetsMatchMenu) 
                                                "Score from the 5 zone", "The bar is full!"};
     EXPECT_EQ(seen, tutorial);
     EXPECT_EQ(missions->subMissionIndex, 5);
+    EXPECT_TRUE(barChecked);
+    EXPECT_GE(baskets.dunks, 1);
+    engine.Service<EventBus>().OnGoal.Unsubscribe(&baskets, &Baskets::Goal);
+    engine.Service<EventBus>().OnDunk.Unsubscribe(&baskets, &Baskets::Dunk);
 
     // Practising on: the way out, a random mission from its first step, and the challenger.
     platform::Button* keep = Shown(engine, "KeepPracticingBtnClicked");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ai/Autopilot.h"
+#include "ball/BallController.h"
 #include "characters/CharacterManagerSC.h"
 #include "characters/CharacterTypeController.h"
 #include "flow/PracticeMissionController.h"
@@ -19,6 +20,7 @@
 #include "platform/core/DebugLog.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/input/Controls.h"
 #include "platform/storage/SettingsStore.h"
 #include "platform/ui/Widgets.h"
 #include "support/ShippedAssets.h"
@@ -215,6 +217,85 @@ TEST_F(PracticeHub, TheAutopilotCompletesTheTutorialAndReachesTheLetsMatchMenu) 
     EXPECT_EQ(missions->subMissionIndex, 0);
     EXPECT_TRUE(RunUntil(
         engine, [&] { return engine.GetScene().Find<UIAvatarController>(false); }, 8.f));
+}
+
+}  // namespace
+}  // namespace hr
+
+namespace hr {
+namespace {
+
+// What the player is waiting on when the ball lies free and untaken.
+std::string Why(const CharacterManagerSC& me, const BallController& ball) {
+    std::string s;
+    auto add = [&](bool on, const char* name) {
+        if (on) s += std::string(name) + " ";
+    };
+    add(me.cantGrab, "cantGrab");
+    add(me.shooting, "shooting");
+    add(me.shootingStart, "shootingStart");
+    add(me.fall, "fall");
+    add(me.dunking, "dunking");
+    add(me.santra, "santra");
+    add(me.corner, "corner");
+    add(me.freeze, "freeze");
+    add(me.lighting, "lighting");
+    add(me.explode, "explode");
+    add(ball.ballIsDeactive, "ballIsDeactive");
+    add(!ball.Object().IsActiveInHierarchy(), "ballHidden");
+    add(me.grabBallTrigger && !me.grabBallTrigger->IsActiveInHierarchy(), "grabVolumeOff");
+    add(GlobalVariables::gameOver, "gameOver");
+    return s;
+}
+
+TEST_F(PracticeHub, AFreeBallAtRestIsAlwaysTakenByAPlayerWhoRunsToIt) {
+    for (uint64_t seed : {3u, 5u, 8u, 13u}) {
+        SCOPED_TRACE(seed);
+        test::TempDir d;
+        platform::Engine engine(Options(d, seed));
+        engine.Service<platform::AudioDevice>().DisableOutput();
+        engine.GetTime().SetTimeScale(Config::timeScale);
+        platform::Scenes::Load(engine, "Practice");
+        const float dt = 1.f / 60.f;
+        for (int i = 0; i < 20 && engine.GetScene().Name() != "Practice"; ++i) engine.Tick(dt);
+        ASSERT_EQ(engine.GetScene().Name(), "Practice");
+        engine.Tick(dt);
+        CharacterManagerSC* me = GlobalVariables::playerManager.Get();
+        ASSERT_NE(me, nullptr);
+        auto& pilot = (me->mover ? me->mover->Object() : me->Object()).AddComponent<Autopilot>();
+        pilot.skill = static_cast<int>(seed * 7 % 100);
+        pilot.seed = seed;
+        float untaken = 0.f, longest = 0.f;
+        std::string why;
+        auto& controls = engine.Service<platform::Controls>();
+        uint64_t rng = seed * 0x9e3779b97f4a7c15ull;
+        auto next = [&] {
+            rng ^= rng << 13;
+            rng ^= rng >> 7;
+            rng ^= rng << 17;
+            return static_cast<float>(rng % 10000) / 10000.f;
+        };
+        while (engine.GetTime().GameTimeExact() < 900.0) {
+            // A restless thumb on top of the autopilot: taps at any moment, and now and then
+            // a push the other way.
+            if (next() < 0.03f) controls.ReleaseShot();
+            if (next() < 0.01f) controls.SetStick({next() * 2.f - 1.f, next() * 2.f - 1.f});
+            engine.Tick(dt);
+            BallController* ball = GlobalVariables::ballController.Get();
+            if (!ball || !(me = GlobalVariables::playerManager.Get())) break;
+            bool freeAtRest =
+                !ball->owner && !ball->ballInAir && !ball->dunk &&
+                glm::length(ball->rgBody ? ball->rgBody->Velocity() : platform::Vec3(0.f)) < 0.2f;
+            untaken = freeAtRest ? untaken + engine.GetTime().DeltaTime() : 0.f;
+            if (untaken > longest) {
+                longest = untaken;
+                why = Why(*me, *ball);
+            }
+        }
+        // The autopilot runs to a free ball at once; a few seconds cover its way there and a
+        // no-grab window, and the menus that come up between missions.
+        EXPECT_LT(longest, 12.f) << "the ball lay free and untaken; the player was: " << why;
+    }
 }
 
 }  // namespace

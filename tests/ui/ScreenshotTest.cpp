@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -13,11 +14,13 @@
 #include "platform/assets/Template.h"
 #include "platform/core/DebugLog.h"
 #include "platform/core/SceneObject.h"
+#include "platform/render/Screenshot.h"
 #include "platform/storage/SettingsStore.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/Widgets.h"
 #include "render/GlFixture.h"
 #include "ui/GameUIController.h"
+#include "ui/StatsLineController.h"
 
 namespace hr {
 namespace {
@@ -153,6 +156,49 @@ TEST_F(MatchScreens, EndOfMatchScreenShowsResultStatsAndButtons) {
     platform::Text* score = Label("HUD/PlayerScore/Score");
     ASSERT_NE(score, nullptr);
     EXPECT_FALSE(score->Object().IsActiveInHierarchy());  // the HUD made way
+}
+
+// However many kinds of power-up a match used, their tiles sit inside the statistics panel.
+TEST_F(MatchScreens, EveryPowerUpTileFitsInsideThePanel) {
+    Run(3.f);
+    using T = PowerUpType;
+    const std::vector<T> all = {T::cola,     T::ice,    T::fireBall,
+                                T::lighting, T::rocket, T::goldenBall};
+    struct Case {
+        size_t kinds;
+    } cases[] = {{1}, {3}, {5}, {6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kinds);
+        auto* ui = engine.GetScene().Find<GameUIController>(true);
+        ASSERT_NE(ui, nullptr);
+        std::vector<T> uses(all.begin(), all.begin() + static_cast<long>(c.kinds));
+        uses.push_back(all[0]);  // one kind twice
+        GlobalVariables::playerStats.powerUpUses = uses;
+        GlobalVariables::npcStats.powerUpUses = uses;
+        ui->EndGameUI();
+        Run(1.5f);
+        platform::SceneObject* panel = platform::FindByPath(ui->Object(), "EndGame/Stats");
+        ASSERT_NE(panel, nullptr);
+        platform::UiRect inside = Box(*panel);
+        size_t shown = 0;
+        for (auto* tiles : {&ui->playerStatsPowerUpControllers, &ui->npcStatsPowerUpControllers})
+            for (StatsPowerUpController* t : *tiles) {
+                if (!t->Object().IsActiveInHierarchy()) continue;
+                ++shown;
+                platform::UiRect box = Box(t->Object());
+                EXPECT_GE(box.min.x, inside.min.x) << t->Object().name;
+                EXPECT_LE(box.max.x, inside.max.x) << t->Object().name;
+                EXPECT_GE(box.min.y, inside.min.y) << t->Object().name;
+                EXPECT_LE(box.max.y, inside.max.y) << t->Object().name;
+            }
+        EXPECT_EQ(shown, 2 * c.kinds);
+        if (const char* dir = std::getenv("HR_TEST_PICTURES")) {
+            Draw();
+            std::string error;
+            platform::WritePng(std::string(dir) + "/tiles" + std::to_string(c.kinds) + ".png", kW,
+                               kH, render->ReadPixels(), &error);
+        }
+    }
 }
 
 // The playoffs table over the practice court and over the match, as a run passes through it.

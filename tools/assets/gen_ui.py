@@ -443,17 +443,20 @@ def stats_row(name, title, y):
 
 
 def tiles(side, x):
+    """A tile per kind of power-up a side used: all six fit in two rows of three inside the
+    panel, under the statistics rows."""
     out = []
+    size, step = 80, 88
     for i in range(6):
         name = "%sPowerUp%d" % (side, i)
         out.append(obj(name, active=False, components=[
-            rect((x + (i % 3) * 110 - 110, -330 - (i // 3) * 110), (100, 100)),
-            image("#ffffff22", 22),
+            rect((x + (i % 3 - 1) * step, -272 - (i // 3) * step), (size, size)),
+            image("#ffffff22", 20),
             {"type": "StatsPowerUpController",
              "powerUpIcon": "EndGame/Stats/%s/Icon" % name,
              "countText": "EndGame/Stats/%s/Count" % name}],
-            children=[obj("Icon", components=[rect((-6, 6), (76, 76)), image(WHITE, 26)]),
-                      label("Count", "1", 32, (32, -32), (44, 38))]))
+            children=[obj("Icon", components=[rect((-5, 5), (64, 64)), image(WHITE, 22)]),
+                      label("Count", "1", 28, (27, -27), (38, 32))]))
     return out
 
 

@@ -263,6 +263,20 @@ protected:
     PlayoffsOnPractice() { practice = true; }
 };
 
+// The hub's top row: the way to the match menu stands clear of the slam-dunk bar and its glow.
+TEST_F(PlayoffsOnPractice, PlayMatchStandsClearOfTheSlamDunkBar) {
+    Run(2.f);
+    platform::SceneObject& button = At("Practice/MatchButton");
+    platform::SceneObject& glow = At("HUD/SlamDunkBar/Glow");
+    for (platform::SceneObject* o : {&button, &glow, &At("HUD/SlamDunkBar")}) o->SetActive(true);
+    platform::UiRect a = Box(button), b = Box(glow);
+    ASSERT_GT(a.Size().x, 10.f);
+    ASSERT_GT(b.Size().x, 10.f);
+    bool overlap = a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+    EXPECT_FALSE(overlap) << "button " << a.min.x << ".." << a.max.x << ", bar " << b.min.x << ".."
+                          << b.max.x;
+}
+
 TEST_F(PlayoffsOnPractice, TableBeforeTheSemiFinal) {
     Run(3.f);
     Ui().CratePlayoffBtn();

@@ -303,10 +303,11 @@ def practice():
         obj("Banner", active=False, components=[rect((0, -40), (520, 110), (0.5, 1),
                                                      pivot=(0.5, 1)), image(PANEL, 30)],
             children=[label("Title", "PRACTICE", 56, box=(520, 110))]),
+        # Right of the slam-dunk bar under the banner, clear of its "DUNK!".
         obj("MatchButton", active=False,
-            components=[rect((-36, -190), (380, 120), (1, 1), pivot=(1, 1)), image(ORANGE, 40),
+            components=[rect((-36, -190), (290, 120), (1, 1), pivot=(1, 1)), image(ORANGE, 40),
                         {"type": "Button", "onClick": "PracticeLetsMatchUI"}],
-            children=[label("Caption", "PLAY MATCH", 48, box=(380, 120))]),
+            children=[label("Caption", "PLAY MATCH", 40, box=(290, 120))]),
         # Top right, clear of the mission bubble: where the stick goes and how big it is.
         obj("StickSetting", active=False, components=[
             rect((-36, -40), (230, 110), (1, 1), pivot=(1, 1)), image(PANEL, 30),

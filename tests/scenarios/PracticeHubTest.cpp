@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -158,6 +159,7 @@ TEST_F(PracticeHub, TheAutopilotCompletesTheTutorialAndReachesTheLetsMatchMenu) 
     engine.Service<EventBus>().OnGoal.Subscribe(&baskets, &Baskets::Goal);
     engine.Service<EventBus>().OnDunk.Subscribe(&baskets, &Baskets::Dunk);
     double dunkStepAt = -1.0;
+    double doneShownAt = -1.0;
     bool barChecked = false;
     bool reached = false;
     const float limit = 1500.f;  // game seconds; the tutorial takes a few minutes
@@ -178,6 +180,11 @@ TEST_F(PracticeHub, TheAutopilotCompletesTheTutorialAndReachesTheLetsMatchMenu) 
             EXPECT_GE(baskets.barAtDunk.value_or(ui->slamDunkSlider->value),
                       ui->slamDunkSlider->maxValue - 0.01f);
         }
+        if (const TextsObj* done = missions->tutorialMission->mission.missionCompletedTextObj.get();
+            done && doneShownAt < 0.0 && !missions->missiontextsUI.empty() &&
+            missions->missiontextsUI[0]->Object().IsActiveInHierarchy() &&
+            std::count(done->texts.begin(), done->texts.end(), missions->missiontextsUI[0]->text))
+            doneShownAt = engine.GetTime().GameTimeExact();
         if (letsMatchShown()) {
             reached = true;
             break;
@@ -198,6 +205,9 @@ TEST_F(PracticeHub, TheAutopilotCompletesTheTutorialAndReachesTheLetsMatchMenu) 
     EXPECT_EQ(seen, tutorial);
     EXPECT_EQ(missions->subMissionIndex, 5);
     EXPECT_TRUE(barChecked);
+    // The end of the tutorial is said long enough to be read before the menu comes over it.
+    ASSERT_GE(doneShownAt, 0.0);
+    EXPECT_GE(engine.GetTime().GameTimeExact() - doneShownAt, 3.0);
     EXPECT_GE(baskets.dunks, 1);
     engine.Service<EventBus>().OnGoal.Unsubscribe(&baskets, &Baskets::Goal);
     engine.Service<EventBus>().OnDunk.Unsubscribe(&baskets, &Baskets::Dunk);

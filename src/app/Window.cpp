@@ -26,14 +26,17 @@ namespace {
 constexpr int kScreenshotFrames = 180;  // three seconds: the match ball is in play by then
 constexpr int kClickGap = 60;  // frames between two presses, and from the last to the picture
 
-void ClickButton(platform::Engine& engine, const std::string& handler) {
+// False, having said so, when no such button is on screen: the picture would not show what
+// was asked for.
+bool ClickButton(platform::Engine& engine, const std::string& handler) {
     for (platform::Button* b : engine.GetScene().FindAll<platform::Button>()) {
         if (b->onClick == handler && b->IsActiveAndEnabled()) {
             b->Click();
-            return;
+            return true;
         }
     }
     std::fprintf(stderr, "screenshot: no button \"%s\" on screen to press\n", handler.c_str());
+    return false;
 }
 
 // The presses of --at, each done once its time has come; a tap goes down in one frame and up in
@@ -188,10 +191,12 @@ int RunScreenshot(platform::Engine& engine, const AppOptions& opts) {
     render->enabled = false;
     const int clicks = static_cast<int>(opts.clicks.size());
     const int firstClick = frames - 1 - kClickGap * clicks;
+    bool pressed = true;
     for (int i = 0; i + 1 < frames && !engine.QuitRequested(); ++i) {
         int k = i - firstClick;
         if (k >= 0 && k % kClickGap == 0 && k / kClickGap < clicks)
-            ClickButton(engine, opts.clicks[static_cast<size_t>(k / kClickGap)]);
+            pressed =
+                ClickButton(engine, opts.clicks[static_cast<size_t>(k / kClickGap)]) && pressed;
         engine.Tick(dt);
     }
     render->enabled = true;
@@ -204,7 +209,7 @@ int RunScreenshot(platform::Engine& engine, const AppOptions& opts) {
     }
     std::printf("wrote %s (%dx%d) after %d frames, scene %s\n", opts.screenshot.c_str(),
                 render->Width(), render->Height(), frames, engine.GetScene().Name().c_str());
-    return 0;
+    return pressed ? 0 : 1;
 }
 
 }  // namespace hr::app

@@ -5,12 +5,14 @@
 #include <cstdlib>
 #include <random>
 
+#include "foundation/Config.h"
 #include "game/MatchRunner.h"
 #include "game/PlayoffsRunner.h"
 #include "platform/core/Engine.h"
 #include "platform/render/GlContext.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screenshot.h"
+#include "platform/storage/SettingsStore.h"
 
 namespace hr::app {
 
@@ -107,6 +109,12 @@ int RunAutoplayScreenshot(const AppOptions& opts) {
     mo.maxFrames = frames;
     mo.onEngine = [&](platform::Engine& engine) {
         running = &engine;
+        // The picture shows the match as a player sees it with the settings of a first launch:
+        // the crowd in the stands, the sound on.
+        if (platform::SettingsStore* s = engine.Settings()) {
+            s->SetInt(Config::PP_Audience, 1);
+            s->SetInt(Config::PP_Audio, 1);
+        }
         render = platform::RenderSystem::Create(engine, &error);
         if (render && !render->TargetOffscreen(opts.width, opts.height, 4, &error)) render.reset();
         // Only the last frame is drawn; the ones before it only play.

@@ -9,6 +9,9 @@ FUZZ_SECONDS ?= 60
 FUZZ_PARALLEL ?= 6
 FUZZ_TARGETS ?=
 
+# The builds' own make runs would print every folder they enter and leave.
+export MAKEFLAGS += --no-print-directory
+
 .PHONY: all deps configure build run test test-fast bench fuzz clean format fresh-check
 
 all: build
@@ -29,7 +32,11 @@ build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 # A window where there is a display; a headless match where there is none.
-run: build
+# The build's progress goes to a log: a player asked to play, and reads why only if it failed.
+run: configure
+	@echo "Building the game (progress in $(BUILD)/build.log)..."
+	@cmake --build $(BUILD) -j $(JOBS) --target hooprumble > $(BUILD)/build.log 2>&1 || \
+		{ tail -n 40 $(BUILD)/build.log; echo "The build failed; the whole log is $(BUILD)/build.log"; exit 1; }
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
 		$(BUILD)/src/app/hooprumble; \
 	else \

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -305,6 +306,50 @@ TEST_F(PracticeHub, AFreeBallAtRestIsAlwaysTakenByAPlayerWhoRunsToIt) {
         // The autopilot runs to a free ball at once; a few seconds cover its way there and a
         // no-grab window, and the menus that come up between missions.
         EXPECT_LT(longest, 12.f) << "the ball lay free and untaken; the player was: " << why;
+    }
+}
+
+}  // namespace
+}  // namespace hr
+
+namespace hr {
+namespace {
+
+// Once the tutorial is done and two matches are played, the invitation comes one time in four
+// that the practice court shows: at launch, and on every return from a match.
+TEST_F(PracticeHub, ThePlayoffsInvitationShowsAboutOneTimeInFour) {
+    struct Case {
+        const char* what;
+        bool returns;  // one game going back and forth; else a new launch each time
+        int times;
+    } cases[] = {{"launches", false, 120}, {"returns from a match", true, 80}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int shown = 0;
+        test::TempDir d;
+        std::unique_ptr<platform::Engine> kept;
+        for (int i = 0; i < c.times; ++i) {
+            std::unique_ptr<platform::Engine> fresh;
+            if (!c.returns || !kept) {
+                fresh = std::make_unique<platform::Engine>(Options(d, 100 + i));
+                fresh->Service<platform::AudioDevice>().DisableOutput();
+                fresh->Settings()->SetInt(Config::PP_tutorialDone, 1);
+                fresh->Settings()->SetInt(Config::PP_MatchPlayed, 2);
+            }
+            if (c.returns && !kept) kept = std::move(fresh);
+            platform::Engine& engine = c.returns ? *kept : *fresh;
+            platform::Scenes::Load(engine, "Practice");
+            RunUntil(
+                engine, [] { return false; }, 3.f);
+            if (Shown(engine, "CratePlayoffBtn")) ++shown;
+            if (!c.returns) continue;
+            platform::Scenes::Load(engine, "Level");
+            RunUntil(
+                engine, [] { return false; }, 1.f);
+        }
+        // Binomial: a quarter of 80 to 120 lies well inside these bounds, short of a fault.
+        EXPECT_GT(shown, c.times / 8);
+        EXPECT_LT(shown, c.times * 3 / 8);
     }
 }
 

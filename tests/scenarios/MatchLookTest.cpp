@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "characters/CharacterManagerSC.h"
+#include "characters/LookAtTarget.h"
 #include "foundation/GlobalVariables.h"
 #include "game/GameTypes.h"
 #include "game/MatchRunner.h"
@@ -25,6 +26,10 @@ struct Play {
     uint64_t seed;
     bool standStill;
 };
+// How the test's name reads in a list: the same on every build.
+void PrintTo(const Play& p, std::ostream* os) {
+    *os << "seed " << p.seed << (p.standStill ? ", standing still" : ", the autopilot");
+}
 
 class MatchLook : public test::OnShippedAssets<::testing::TestWithParam<Play>> {
 protected:
@@ -91,6 +96,64 @@ TEST_P(MatchLook, ShotsStayOutOfTheBodiesAndHoopsFadeWhileTheyHidePlay) {
     EXPECT_GT(runs[true].hid, 0) << "the near hoop never hid play: the rule went untried";
     RecordProperty("framesTheNearHoopFaded", runs[true].faded);
     RecordProperty("framesTheFarHoopFaded", runs[false].faded);
+}
+
+// The character a close-up mount films: it aims at the character itself, or at the trail holder
+// that follows its hip through a dunk. Null while the camera follows play.
+CharacterManagerSC* FilmedBy(const platform::Camera& cam) {
+    for (platform::Transform* t = cam.GetTransform().Parent(); t; t = t->Parent()) {
+        auto* look = t->Object().Get<LookAtTarget>();
+        if (!look) continue;
+        for (CharacterManagerSC* c :
+             {GlobalVariables::playerManager.Get(), GlobalVariables::npcManager.Get()})
+            if (c && (look->lookAtTransform == &c->GetTransform() ||
+                      look->lookAtTransform == c->particleTrailHolder))
+                return c;
+    }
+    return nullptr;
+}
+
+bool InView(const platform::Camera& cam, Vec3 p) {
+    Vec3 v = cam.WorldToViewportPoint(p);
+    return v.z > cam.nearClip && v.x >= 0.f && v.x <= 1.f && v.y >= 0.f && v.y <= 1.f;
+}
+
+// Celebrations, dunks and the final whistle's shots alike.
+TEST_P(MatchLook, CloseUpsKeepTheSubjectsHeadAndBodyInView) {
+    MatchOptions o;
+    o.seed = GetParam().seed;
+    o.standStill = GetParam().standStill;
+    o.dataDir = dir.Path();
+    o.onEngine = [](platform::Engine& e) { e.SetDrawn(true); };
+    int frames = 0, closeUps = 0, afterWhistle = 0, lost = 0, rigAloneLost = 0;
+    o.everyFrame = [&] {
+        platform::Engine* engine = platform::Engine::Current();
+        platform::Camera* cam = engine ? platform::Camera::Main(engine->GetScene()) : nullptr;
+        if (!cam) return;
+        ++frames;
+        CharacterManagerSC* subject = FilmedBy(*cam);
+        if (!subject) return;
+        ++closeUps;
+        afterWhistle += GlobalVariables::gameOver;
+        platform::Transform* head = subject->hip->Find("Spine/Chest/Neck/Head");
+        ASSERT_NE(head, nullptr);
+        auto shows = [&] {
+            return InView(*cam, head->Position()) && InView(*cam, subject->hip->Position());
+        };
+        if (!shows() && ++lost <= 3)
+            ADD_FAILURE() << "the subject is out of frame at frame " << frames;
+        Vec3 shift = cam->viewShift;
+        cam->viewShift = Vec3(0.f);
+        rigAloneLost += !shows();
+        cam->viewShift = shift;
+    };
+    MatchReport r = PlayMatch(o);
+    EXPECT_TRUE(r.finished);
+    EXPECT_EQ(lost, 0);
+    EXPECT_GT(closeUps - afterWhistle, 0) << "no celebration close-up: the rule went untried";
+    EXPECT_GT(afterWhistle, 0) << "the final whistle's close-up went untried";
+    RecordProperty("closeUpFrames", closeUps);
+    RecordProperty("framesTheRigAloneLostTheSubject", rigAloneLost);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, MatchLook,

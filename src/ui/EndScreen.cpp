@@ -84,6 +84,15 @@ void GameUIController::FillEndGameUIValues() {
         GetPtsStatsLineValue(n.fivePtsShootCount, n.fivePtsScoreCount));
     row(slamDunkStatsLine, std::to_string(p.slamDunkCount), std::to_string(n.slamDunkCount));
     row(stealStatsLine, std::to_string(p.stealCount), std::to_string(n.stealCount));
+    // What the rows above leave out of the score: the golden ball's doubling.
+    auto bonus = [](const PlayerStats& s) {
+        int counted = 2 * s.twoPtsScoreCount + 3 * s.threePtsScoreCount + 5 * s.fivePtsScoreCount +
+                      2 * s.slamDunkCount;
+        return std::max(s.score - counted, 0);
+    };
+    int pb = bonus(p), nb = bonus(n);
+    row(bonusStatsLine, fmt::format("+{}", pb), fmt::format("+{}", nb));
+    if (bonusStatsLine) bonusStatsLine->Object().SetActive(pb > 0 || nb > 0);
     SetStatsPowerUp(p.powerUpUses, playerStatsPowerUpControllers);
     SetStatsPowerUp(n.powerUpUses, npcStatsPowerUpControllers);
 }

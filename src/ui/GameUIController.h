@@ -66,6 +66,8 @@ public:
     StatsLineController* pts5StatsLine = nullptr;
     StatsLineController* slamDunkStatsLine = nullptr;
     StatsLineController* stealStatsLine = nullptr;
+    // The points the golden ball added on top of the goals' own; shown only when there were any.
+    StatsLineController* bonusStatsLine = nullptr;
     Playoffs* playOffsController = nullptr;
     std::vector<platform::SceneObject*> playOffsUIElements;
     std::vector<platform::SceneObject*> multiplayerMenuUIElements;

@@ -57,6 +57,7 @@ void RegisterUiTypes() {
                         .Add("pts5StatsLine", &G::pts5StatsLine)
                         .Add("slamDunkStatsLine", &G::slamDunkStatsLine)
                         .Add("stealStatsLine", &G::stealStatsLine)
+                        .Add("bonusStatsLine", &G::bonusStatsLine)
                         .Add("playOffsController", &G::playOffsController)
                         .Add("playOffsUIElements", &G::playOffsUIElements)
                         .Add("multiplayerMenuUIElements", &G::multiplayerMenuUIElements)

@@ -97,6 +97,33 @@ TEST_F(EndScreen, RowsShowBothSidesStatistics) {
     }
 }
 
+TEST_F(EndScreen, TheRowsAddUpToTheScoreWithTheGoldenBallsPointsShownApart) {
+    struct Case {
+        int score, twos, threes, fives, dunks;
+        bool shown;
+        const char* bonus;
+    } cases[] = {
+        {35, 4, 3, 2, 2, true, "+4"},   // 8 + 9 + 10 + 4 = 31: four points doubled
+        {31, 4, 3, 2, 2, false, "+0"},  // the rows alone make the score
+        {0, 0, 0, 0, 0, false, "+0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.score);
+        PlayerStats& p = GlobalVariables::playerStats;
+        p = {};
+        p.score = c.score;
+        p.twoPtsScoreCount = p.twoPtsShootCount = c.twos;
+        p.threePtsScoreCount = p.threePtsShootCount = c.threes;
+        p.fivePtsScoreCount = p.fivePtsShootCount = c.fives;
+        p.slamDunkCount = c.dunks;
+        GlobalVariables::npcStats = {};
+        EndMatch();
+        EXPECT_EQ(At("EndGame/Stats/BonusLine").ActiveSelf(), c.shown);
+        EXPECT_EQ(TextAt("EndGame/Stats/BonusLine/Player").text, c.bonus);
+        EXPECT_EQ(TextAt("EndGame/Stats/BonusLine/Npc").text, "+0");
+    }
+}
+
 TEST(ShotStatsText, ShowsGoalsOverTriesWithAWholePercentage) {
     struct Case {
         int tries, goals;

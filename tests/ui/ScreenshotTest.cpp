@@ -175,11 +175,15 @@ TEST_F(MatchScreens, EveryPowerUpTileFitsInsideThePanel) {
         uses.push_back(all[0]);  // one kind twice
         GlobalVariables::playerStats.powerUpUses = uses;
         GlobalVariables::npcStats.powerUpUses = uses;
+        GlobalVariables::playerStats.score = 4;  // points of no goal: the golden ball's row shows
         ui->EndGameUI();
         Run(1.5f);
         platform::SceneObject* panel = platform::FindByPath(ui->Object(), "EndGame/Stats");
-        ASSERT_NE(panel, nullptr);
-        platform::UiRect inside = Box(*panel);
+        platform::SceneObject* bonus =
+            platform::FindByPath(ui->Object(), "EndGame/Stats/BonusLine");
+        ASSERT_TRUE(panel && bonus);
+        platform::UiRect inside = Box(*panel), last = Box(*bonus);
+        ASSERT_GT(last.Size().x, 10.f);
         size_t shown = 0;
         for (auto* tiles : {&ui->playerStatsPowerUpControllers, &ui->npcStatsPowerUpControllers})
             for (StatsPowerUpController* t : *tiles) {
@@ -190,6 +194,7 @@ TEST_F(MatchScreens, EveryPowerUpTileFitsInsideThePanel) {
                 EXPECT_LE(box.max.x, inside.max.x) << t->Object().name;
                 EXPECT_GE(box.min.y, inside.min.y) << t->Object().name;
                 EXPECT_LE(box.max.y, inside.max.y) << t->Object().name;
+                EXPECT_LE(box.max.y, last.min.y) << t->Object().name << " under the last row";
             }
         EXPECT_EQ(shown, 2 * c.kinds);
         if (const char* dir = std::getenv("HR_TEST_PICTURES")) {

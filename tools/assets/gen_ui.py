@@ -451,7 +451,7 @@ def tiles(side, x):
     for i in range(6):
         name = "%sPowerUp%d" % (side, i)
         out.append(obj(name, active=False, components=[
-            rect((x + (i % 3 - 1) * step, -272 - (i // 3) * step), (size, size)),
+            rect((x + (i % 3 - 1) * step, -300 - (i // 3) * step), (size, size)),
             image("#ffffff22", 20),
             {"type": "StatsPowerUpController",
              "powerUpIcon": "EndGame/Stats/%s/Icon" % name,
@@ -462,12 +462,14 @@ def tiles(side, x):
 
 
 def end_game():
+    # The last row shows only when the golden ball doubled a goal: with it the rows add up to
+    # the score.
     rows = [("Score", "SCORE"), ("Pts2", "2 POINTS"), ("Pts3", "3 POINTS"), ("Pts5", "5 POINTS"),
-            ("SlamDunk", "DUNKS"), ("Steal", "STEALS")]
+            ("SlamDunk", "DUNKS"), ("Steal", "STEALS"), ("Bonus", "GOLDEN BALL")]
     stats = obj("Stats", active=False, components=[rect((0, 40), (900, 900)), image(PANEL, 48)],
                 children=[label("You", "YOU", 40, (-300, 390), (260, 60), "#8ec5ff"),
                           label("Rival", "RIVAL", 40, (300, 390), (260, 60), "#ff9e9b")]
-                + [stats_row(n + "Line", t, 300 - i * 95) for i, (n, t) in enumerate(rows)]
+                + [stats_row(n + "Line", t, 300 - i * 85) for i, (n, t) in enumerate(rows)]
                 + tiles("Player", -300) + tiles("Npc", 300))
     result = obj("Result", active=False, components=[rect((0, 660), (900, 200))], children=[
         label("Win", "YOU WIN!", 120, box=(900, 200), color=GOLD, active=False),
@@ -541,7 +543,7 @@ def offscreen_indicators():
 
 
 def game_ui():
-    rows = ["Score", "Pts2", "Pts3", "Pts5", "SlamDunk", "Steal"]
+    rows = ["Score", "Pts2", "Pts3", "Pts5", "SlamDunk", "Steal", "Bonus"]
     controller = {
         "type": "GameUIController",
         "gameplayUIElements": ["HUD/PlayerScore", "HUD/OppScore", "HUD/Clock", "HUD/SlamDunkBar"],

@@ -131,10 +131,14 @@ TEST_F(Challenger, PopsInFromTheEdgeAndSlidesBackOut) {
     for (int i = 0; i < 200 && !AvatarShown(); ++i) Tick();
     ASSERT_TRUE(AvatarShown());
     EXPECT_LT(CanvasCentre(avatar->Object()).x, home - 100.f);
-    // A picture only: a press on it is left to the stick.
+    // A press on it takes the challenge, not the stick.
     Seconds(0.6f);
     const platform::Vec2 on = CanvasCentre(avatar->Object());
-    EXPECT_EQ(engine.Service<platform::UiSystem>().HitTest(on), nullptr);
+    const platform::UiNode* hit = engine.Service<platform::UiSystem>().HitTest(on);
+    ASSERT_NE(hit, nullptr);
+    auto* accept = hit->object->Get<platform::Button>();
+    ASSERT_NE(accept, nullptr);
+    EXPECT_EQ(accept->onClick, "PracticeLetsMatchUI");
 }
 
 }  // namespace

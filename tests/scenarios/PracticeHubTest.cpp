@@ -18,12 +18,15 @@
 #include "game/GameTypes.h"
 #include "platform/assets/Resources.h"
 #include "platform/assets/Scenes.h"
+#include "platform/assets/Template.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/DebugLog.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/Controls.h"
+#include "platform/input/DeviceInput.h"
 #include "platform/storage/SettingsStore.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/ui/Widgets.h"
 #include "support/ShippedAssets.h"
 #include "support/TempDir.h"
@@ -75,41 +78,76 @@ int ShownLook(const CharacterManagerSC& c) {
 }
 
 TEST_F(PracticeHub, AcceptingTheChallengePlaysAgainstTheLookShown) {
-    {
-        platform::Engine setup(Options(dir, 1));
-        setup.Settings()->SetInt(Config::PP_tutorialDone, 1);
+    // The way to the match menu, or the challenger itself: its picture or its words, tapped
+    // where they are on the screen. None of the taps is a shot.
+    struct Case {
+        const char* what;
+        const char* path;  // under the interface; empty: the PLAY MATCH button
+    } cases[] = {{"PLAY MATCH", ""},
+                 {"the challenger", "Practice/Challenger/Avatar"},
+                 {"its words", "Practice/Challenger/Bubble"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir d;
+        {
+            platform::Engine setup(Options(d, 1));
+            setup.Settings()->SetInt(Config::PP_tutorialDone, 1);
+        }
+        platform::Engine engine(Options(d, 21));
+        platform::Scenes::Load(engine, "Practice");
+        ASSERT_TRUE(RunUntil(
+            engine, [&] { return engine.GetScene().Name() == "Practice"; }, 1.f));
+        UIAvatarController* avatar = nullptr;
+        auto* ui = engine.GetScene().Find<GameUIController>(true);
+        ASSERT_NE(ui, nullptr);
+        platform::SceneObject* words =
+            platform::FindByPath(ui->Object(), "Practice/Challenger/Bubble");
+        ASSERT_TRUE(RunUntil(
+            engine,
+            [&] {
+                avatar = engine.GetScene().Find<UIAvatarController>(false);
+                return avatar != nullptr && words && words->IsActiveInHierarchy();
+            },
+            12.f))
+            << "the challenger never came";
+        int shown = avatar->ShownLook();
+        EXPECT_NE(shown, GlobalVariables::playerCharacterInd);
+        EXPECT_TRUE(Shown(engine, "LoadPractice")) << "the exit button is there after the tutorial";
+        bool shot = false;
+        if (!*c.path) {
+            platform::Button* play = Shown(engine, "PracticeLetsMatchUI");
+            ASSERT_NE(play, nullptr);
+            play->Click();
+        } else {
+            platform::SceneObject* target = platform::FindByPath(ui->Object(), c.path);
+            ASSERT_NE(target, nullptr);
+            platform::Vec2 at{0.f};
+            for (const platform::UiNode& n : engine.Service<platform::UiSystem>().Layout())
+                if (n.object == target) at = n.rect.Centre();
+            ASSERT_GT(at.x, 0.f);
+            auto& input = engine.Service<platform::DeviceInput>();
+            input.PointerDown(1, at);
+            engine.Tick(1.f / 60.f);
+            input.PointerUp(1, at);
+            engine.Tick(1.f / 60.f);
+            shot = engine.Service<platform::Controls>().ShotReleasedThisFrame();
+        }
+        EXPECT_FALSE(shot);
+        EXPECT_FALSE(avatar->Object().IsActiveInHierarchy()) << "the menu sends the challenger off";
+        platform::Button* go = nullptr;
+        ASSERT_TRUE(RunUntil(
+            engine, [&] { return (go = Shown(engine, "LetsMatchBtn")) != nullptr; }, 2.f));
+        go->Click();
+        ASSERT_TRUE(RunUntil(
+            engine,
+            [&] {
+                return engine.GetScene().Name() == "Level" && GlobalVariables::npcManager.Get();
+            },
+            3.f));
+        engine.Tick(1.f / 60.f);
+        EXPECT_EQ(GlobalVariables::npcCharacterInd, shown);
+        EXPECT_EQ(ShownLook(*GlobalVariables::npcManager.Get()), shown);
     }
-    platform::Engine engine(Options(dir, 21));
-    platform::Scenes::Load(engine, "Practice");
-    ASSERT_TRUE(RunUntil(
-        engine, [&] { return engine.GetScene().Name() == "Practice"; }, 1.f));
-    UIAvatarController* avatar = nullptr;
-    ASSERT_TRUE(RunUntil(
-        engine,
-        [&] {
-            avatar = engine.GetScene().Find<UIAvatarController>(false);
-            return avatar != nullptr;
-        },
-        12.f))
-        << "the challenger never came";
-    int shown = avatar->ShownLook();
-    EXPECT_NE(shown, GlobalVariables::playerCharacterInd);
-    EXPECT_TRUE(Shown(engine, "LoadPractice")) << "the exit button is there after the tutorial";
-    platform::Button* play = Shown(engine, "PracticeLetsMatchUI");
-    ASSERT_NE(play, nullptr);
-    play->Click();
-    EXPECT_FALSE(avatar->Object().IsActiveInHierarchy()) << "the menu sends the challenger off";
-    platform::Button* go = nullptr;
-    ASSERT_TRUE(RunUntil(
-        engine, [&] { return (go = Shown(engine, "LetsMatchBtn")) != nullptr; }, 2.f));
-    go->Click();
-    ASSERT_TRUE(RunUntil(
-        engine,
-        [&] { return engine.GetScene().Name() == "Level" && GlobalVariables::npcManager.Get(); },
-        3.f));
-    engine.Tick(1.f / 60.f);
-    EXPECT_EQ(GlobalVariables::npcCharacterInd, shown);
-    EXPECT_EQ(ShownLook(*GlobalVariables::npcManager.Get()), shown);
 }
 
 // The first launch on the practice hub, played through the controls record by the autopilot:

@@ -176,6 +176,10 @@ def challenger():
     figure = avatar("Avatar", (20, -110), (300, 380), (0, 0.5), (0, 0.5))
     # Over the avatar's head, so it hides little of the court.
     bubble = speech_bubble("Bubble", 2, (30, 190), (540, 180), (0, 0.5), (0, 0.5), 40)
+    # A tap on the challenger or its words takes the challenge: the match menu opens with its
+    # look as the rival, and the tap is no shot.
+    for part in (figure, bubble):
+        part["components"].append({"type": "Button", "onClick": "PracticeLetsMatchUI"})
     return obj("Challenger", active=False, components=[
         stretch(),
         {"type": "PracticeChallengerController", "uIAvatarController": root + "/Avatar",
@@ -183,8 +187,6 @@ def challenger():
          "speechTexts": [root + "/Bubble/Line%d" % i for i in range(2)],
          "challengerTextsObj": "speeches/ChallengerSpeeches", "animator": root},
         {"type": "Animator", "controller": "ChallengerPop"},
-        # Only a picture: a thumb that lands on it still reaches the stick.
-        {"type": "GroupAlpha", "alpha": 1, "interactable": False},
     ], children=[figure, bubble])
 
 

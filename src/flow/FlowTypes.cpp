@@ -175,7 +175,8 @@ void RegisterFlowTypes() {
                         .Add("missionSpeechBubble", &M::missionSpeechBubble)
                         .Add("missiontextsUI", &M::missiontextsUI)
                         .Add("tutorialMission", &M::tutorialMission)
-                        .Add("randomMissions", &M::randomMissions));
+                        .Add("randomMissions", &M::randomMissions)
+                        .Add("wrongZoneTextObj", &M::wrongZoneTextObj));
     reg.Register<MarkettingUI>("MarkettingUI", FieldList<MarkettingUI>().Add(
                                                    "myJoystickHat", &MarkettingUI::myJoystickHat));
     using P = PracticeChallengerController;

@@ -120,10 +120,14 @@ void C::SetMissionText() {
 }
 
 void C::SetFeedBackText(const std::string& txt) {
+    ShowLines({txt});
+}
+
+void C::ShowLines(const std::vector<std::string>& lines) {
     HideLines();
-    if (!missiontextsUI.empty()) {
-        missiontextsUI[0]->text = txt;
-        missiontextsUI[0]->Object().SetActive(true);
+    for (size_t j = 0; j < lines.size() && j < missiontextsUI.size(); ++j) {
+        missiontextsUI[j]->text = lines[j];
+        missiontextsUI[j]->Object().SetActive(true);
     }
     if (missionSpeechBubble) missionSpeechBubble->SetActive(true);
     PlaySfx(Sfx::MissionText);
@@ -144,12 +148,15 @@ void C::SubscribeHandler(MisionEventEnum e) {
             break;
         case MisionEventEnum::pts2:
             b.OnPts2.Subscribe(this, &C::Pts2);
+            b.OnGoal.Subscribe(this, &C::ZoneGoal);
             break;
         case MisionEventEnum::pts3:
             b.OnPts3.Subscribe(this, &C::Pts3);
+            b.OnGoal.Subscribe(this, &C::ZoneGoal);
             break;
         case MisionEventEnum::pts5:
             b.OnPts5.Subscribe(this, &C::Pts5);
+            b.OnGoal.Subscribe(this, &C::ZoneGoal);
             break;
         case MisionEventEnum::slamDunk:
             b.OnDunk.Subscribe(this, &C::SlamDunk);
@@ -162,6 +169,7 @@ void C::UnsubscribeHandlers() {
     b.OnGrabBall.Unsubscribe(this, &C::GrabBall);
     b.OnBallShootTrail.Unsubscribe(this, &C::Shoot);
     b.OnGoal.Unsubscribe(this, &C::Goal);
+    b.OnGoal.Unsubscribe(this, &C::ZoneGoal);
     b.OnPts2.Unsubscribe(this, &C::Pts2);
     b.OnPts3.Unsubscribe(this, &C::Pts3);
     b.OnPts5.Unsubscribe(this, &C::Pts5);
@@ -191,6 +199,31 @@ void C::Pts5(bool) {
 }
 void C::SlamDunk(platform::Vec3, bool) {
     Count();
+}
+
+void C::ZoneGoal(int point, platform::Vec3, bool player) {
+    const SubMission* sub = CurrentSubMission();
+    if (!sub || !player || !Object().IsActiveInHierarchy()) return;
+    int zone = sub->_event.eventEnum == MisionEventEnum::pts2   ? 2
+               : sub->_event.eventEnum == MisionEventEnum::pts3 ? 3
+                                                                : 5;
+    if (point != zone && wrongZoneTextObj) StartRoutine(SayWrongZone(point, zone));
+}
+
+platform::Routine C::SayWrongZone(int scored, int zone) {
+    const int serial = finished_;
+    std::vector<std::string> lines;
+    for (std::string line : wrongZoneTextObj->texts) {
+        for (auto [key, value] : {std::pair<std::string_view, int>{"{scored}", scored},
+                                  std::pair<std::string_view, int>{"{zone}", zone}})
+            for (size_t at; (at = line.find(key)) != std::string::npos;)
+                line.replace(at, key.size(), std::to_string(value));
+        lines.push_back(std::move(line));
+    }
+    ShowLines(lines);
+    co_await Wait(wrongZoneTextObj->duration);
+    // Unless the mission moved on meanwhile, its own words come back.
+    if (serial == finished_) SetMissionText();
 }
 
 platform::Routine C::CheckMissionComplete() {

@@ -32,6 +32,9 @@ public:
     std::vector<platform::Text*> missiontextsUI;                    // from the template
     std::shared_ptr<const MissionObj> tutorialMission;              // from the template
     std::vector<std::shared_ptr<const MissionObj>> randomMissions;  // from the template
+    // Said when a basket scores from another zone than the one asked for: its lines with
+    // "{scored}" for what it was worth and "{zone}" for the zone that counts.
+    std::shared_ptr<const TextsObj> wrongZoneTextObj;  // from the template
     Mission currentMission;
     int subMissionIndex = 0;
     int subMissionRepeat = 0;
@@ -53,6 +56,8 @@ public:
     void Pts3(bool Player);
     void Pts5(bool Player);
     void SlamDunk(platform::Vec3 pos, bool player);
+    // A basket in a zone mission: one from another zone is told why it did not count.
+    void ZoneGoal(int point, platform::Vec3 pos, bool player);
     platform::Routine CheckMissionComplete();
 
     // The sub-mission running now; null before the first mission.
@@ -63,6 +68,8 @@ private:
     void SubscribeHandler(MisionEventEnum e);
     void UnsubscribeHandlers();
     void HideLines();
+    void ShowLines(const std::vector<std::string>& lines);
+    platform::Routine SayWrongZone(int scored, int zone);
     // The player's bar to full, as a goal that fills it would show it.
     void FillSlamDunkBar();
     // Bumped whenever a sub-mission finishes, so feedback still waiting for an earlier success

@@ -185,7 +185,9 @@ TEST_F(Missions, OnlyTheRunningSubMissionsEventIsHeard) {
         SCOPED_TRACE(static_cast<int>(running));
         missions->tutorialMission = MakeMission({{running, 2, true}, {E::grabBall, 1, true}});
         missions->ShowMission();
-        EXPECT_EQ(CountingHandlers(), baseline + 1);
+        // A zone's mission also hears every basket, to say why one from elsewhere did not count.
+        bool zone = running == E::pts2 || running == E::pts3 || running == E::pts5;
+        EXPECT_EQ(CountingHandlers(), baseline + (zone ? 2 : 1));
         for (E other : {E::grabBall, E::shoot, E::score, E::pts2, E::pts3, E::pts5, E::slamDunk})
             if (other != running) Raise(other);
         EXPECT_EQ(missions->subMissionRepeat, 0);
@@ -261,6 +263,47 @@ TEST_F(Missions, TheLastRandomMissionIsNeverChosen) {
     EXPECT_EQ(chosen.count("Last"), 0u);
     EXPECT_GT(chosen["A"], 0);
     EXPECT_GT(chosen["B"], 0);
+}
+
+}  // namespace
+}  // namespace hr::test
+
+namespace hr::test {
+namespace {
+
+TEST_F(Missions, ABasketFromAnotherZoneIsToldWhyItDidNotCount) {
+    struct Case {
+        E asked;
+        int scored;
+        bool told;
+        const char* first;
+        const char* second;
+    } cases[] = {
+        {E::pts3, 5, true, "That one was a 5:", "it counts from the 3 zone"},
+        {E::pts3, 2, true, "That one was a 2:", "it counts from the 3 zone"},
+        {E::pts5, 3, true, "That one was a 3:", "it counts from the 5 zone"},
+        {E::pts3, 3, false, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scored);
+        missions->tutorialMission = MakeMission({{c.asked, 2, true, "Zone"}});
+        missions->ShowMission();
+        ASSERT_EQ(Line(0), "Zone - 0/2");
+        bus().OnGoal.Raise(c.scored, platform::Vec3(0.f), true);
+        if (c.scored == 2) bus().OnPts2.Raise(true);
+        if (c.scored == 3) bus().OnPts3.Raise(true);
+        if (c.scored == 5) bus().OnPts5.Raise(true);
+        Seconds(0.1f);
+        if (c.told) {
+            EXPECT_EQ(Line(0), c.first);
+            EXPECT_EQ(Line(1), c.second);
+            Seconds(2.1f);
+            EXPECT_EQ(Line(0), "Zone - 0/2") << "the mission's words come back, its count kept";
+        } else {
+            Seconds(2.1f);
+            EXPECT_EQ(Line(0), "Zone - 1/2");
+        }
+    }
 }
 
 }  // namespace

@@ -153,6 +153,7 @@ def missions():
         "missionSpeechBubble": "Practice/Missions/Bubble",
         "missiontextsUI": ["Practice/Missions/Bubble/Line%d" % i for i in range(3)],
         "tutorialMission": "missions/Tutorial",
+        "wrongZoneTextObj": "missions/texts/WrongZone",
         "randomMissions": ["missions/" + m for m in ("WarmUp", "Sharpshooter", "LongRange",
                                                      "DunkFest", "MixedBag", "Streak",
                                                      "BigFinish")],

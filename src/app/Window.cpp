@@ -18,6 +18,7 @@
 #include "platform/render/WindowContext.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/Widgets.h"
+#include "ui/GameUIController.h"
 
 namespace hr::app {
 
@@ -167,6 +168,9 @@ bool RunWindow(platform::Engine& engine, const AppOptions& opts) {
         window->Swap();
         // Without vertical sync the loop keeps to the display's rate itself.
         if (!window->Vsync()) std::this_thread::sleep_until(now + frame);
+        // Where no interface of the game takes Escape (the splash, the set-up), it leaves.
+        if (input.KeyWentDown("Escape") && !engine.GetScene().Find<GameUIController>(true))
+            engine.RequestQuit();
         if (opts.frames >= 0 && ++frames >= opts.frames) break;
     }
     // Every setting was written when it changed; the engine's teardown closes the rest.

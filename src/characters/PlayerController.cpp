@@ -42,6 +42,8 @@ platform::Controls& PlayerController::Controls() {
 }
 
 void PlayerController::OnFrame() {
+    // A paused match takes no shot: the tap was meant for its menu or nothing.
+    if (GetTime().paused) return;
     if (locked || !characterManagerSC || !characterManagerSC->CanShoot()) return;
     if (Controls().ShotReleasedThisFrame()) characterManagerSC->ShootReady();
 }

@@ -47,6 +47,7 @@ void GameUIController::EndGameUI() {
     if (platform::SettingsStore* s = GetEngine().Settings())
         s->SetInt(Config::PP_MatchPlayed, s->GetInt(Config::PP_MatchPlayed, 0) + 1);
     if (joystick) joystick->SetActive(false);
+    if (pauseBtn) pauseBtn->SetActive(false);
     if (GlobalVariables::playOffMatch) {
         if (playOffsController) playOffsController->SetMatchScore();
         PlayoffsUI();

@@ -50,6 +50,10 @@ void GameUIController::BindButtons() {
         {"MultiplayerFriendMatch", &GameUIController::MultiplayerFriendMatch},
         {"MultiplayerRandomMatch", &GameUIController::MultiplayerRandomMatch},
         {"MultiplayerFriendWaitCloseBtn", &GameUIController::MultiplayerFriendWaitCloseBtn},
+        {"PauseBtn", &GameUIController::PauseBtn},
+        {"ResumeBtn", &GameUIController::ResumeBtn},
+        {"RestartBtn", &GameUIController::RestartBtn},
+        {"LeaveBtn", &GameUIController::LeaveBtn},
     };
     std::vector<platform::Button*> buttons;
     Object().FindAllInChildren(buttons, true);
@@ -106,6 +110,7 @@ void GameUIController::GamePlayUI() {
     DisableUIElements(gameplayUIElements);
     StartRoutine(ShowUIElements(gameplayUIElements, Config::matchStartTime * 0.5f, 0.2f));
     if (joystick) joystick->SetActive(true);
+    if (pauseBtn) pauseBtn->SetActive(CanPause());
     // From a number, not a literal: GCC 12 warns falsely on assigning the literal here.
     if (playerScoreText) playerScoreText->text = std::to_string(0);
     if (oppScoreText) oppScoreText->text = std::to_string(0);
@@ -115,6 +120,7 @@ void GameUIController::GamePlayUI() {
 
 void GameUIController::PracticeUI() {
     StopAllRoutines();
+    if (pauseBtn) pauseBtn->SetActive(false);
     for (auto* group : {&playOffsUIElements, &endGameUIElements, &gameplayUIElements,
                         &practiceLetsMatchUIElements, &multiplayerMenuUIElements})
         DisableUIElements(*group);
@@ -131,6 +137,7 @@ void GameUIController::PracticeUI() {
 
 void GameUIController::PlayoffsUI() {
     StopAllRoutines();
+    if (pauseBtn) pauseBtn->SetActive(false);
     for (auto* group : {&endGameUIElements, &gameplayUIElements, &practiceUIElements,
                         &practiceLetsMatchUIElements, &multiplayerMenuUIElements})
         DisableUIElements(*group);

@@ -96,6 +96,9 @@ public:
     // the next match would be against the computer.
     platform::SceneObject* nextMatchBtn = nullptr;
     platform::SceneObject* practiceBtn = nullptr;
+    // The pause: its button on the match screen and the menu over the stopped match.
+    platform::SceneObject* pauseBtn = nullptr;
+    platform::SceneObject* pausePanel = nullptr;
     // The room handler of the scene, found when the screens first need it.
     platform::Ref<OnlineRoomLink> onlineRoom;
 
@@ -142,6 +145,16 @@ public:
     void LoadPractice();
     platform::Routine LoadAsync(float delay, std::string sceneName);
     void GoToScene();
+
+    // The pause of a match against the computer (ui/Pause.cpp): the button, Escape, a
+    // gamepad's start or the game going out of sight stop the clock and the play.
+    void OnFrame() override;
+    bool CanPause() const;
+    bool Paused() const;
+    void PauseBtn();
+    void ResumeBtn();
+    void RestartBtn();
+    void LeaveBtn();
 
     // The online screens (ui/OnlineScreens.cpp).
     // The online controls show while the launch left the key, or a configured server answered.

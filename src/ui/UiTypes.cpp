@@ -76,6 +76,8 @@ void RegisterUiTypes() {
                         .Add("forfeitText", &G::forfeitText)
                         .Add("nextMatchBtn", &G::nextMatchBtn)
                         .Add("practiceBtn", &G::practiceBtn)
+                        .Add("pauseBtn", &G::pauseBtn)
+                        .Add("pausePanel", &G::pausePanel)
                         .Add("playerStatsPowerUpControllers", &G::playerStatsPowerUpControllers)
                         .Add("npcStatsPowerUpControllers", &G::npcStatsPowerUpControllers)
                         .RemapOnly("powerUps", &G::powerUps)

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "ball/BallController.h"
+#include "characters/CharacterManagerSC.h"
 #include "foundation/GlobalVariables.h"
 #include "game/GameTypes.h"
 #include "platform/assets/Resources.h"
@@ -12,6 +14,8 @@
 #include "platform/core/DebugLog.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/input/Controls.h"
+#include "platform/input/DeviceInput.h"
 #include "platform/storage/SettingsStore.h"
 #include "platform/ui/Widgets.h"
 #include "support/ShippedAssets.h"
@@ -93,6 +97,71 @@ TEST_F(MenuFlow, PracticeToAMatchAndBackByTheButtons) {
     Run(engine, 1.f);
     EXPECT_EQ(GlobalVariables::npcManager.Get(), nullptr);
     EXPECT_NE(Shown(engine, "PracticeLetsMatchUI"), nullptr);
+}
+
+}  // namespace
+}  // namespace hr
+
+namespace hr {
+namespace {
+
+// A match stopped by its button, Escape, a gamepad's start or the game going out of sight: the
+// clock and the play stand still, taps shoot nothing, and its menu goes back, anew or away.
+TEST_F(MenuFlow, APausedMatchStandsStillUntilResumedRestartedOrLeft) {
+    struct Case {
+        const char* how;    // "button", a key's name, or "background"
+        const char* then;   // the menu's button pressed after
+        const char* scene;  // where that leads
+    } cases[] = {{"button", "ResumeBtn", "Level"},
+                 {"Escape", "RestartBtn", "Level"},
+                 {"Start", "LeaveBtn", "Practice"},
+                 {"background", "ResumeBtn", "Level"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        test::TempDir d;
+        platform::Engine engine(Options(d));
+        platform::Scenes::Load(engine, "Level");
+        ASSERT_TRUE(RunUntilScene(engine, "Level", 2.f));
+        Run(engine, 4.f);  // the ball in play, the clock running
+        ASSERT_NE(Shown(engine, "PauseBtn"), nullptr);
+        auto& input = engine.Service<platform::DeviceInput>();
+        if (std::string(c.how) == "button") {
+            Shown(engine, "PauseBtn")->Click();
+        } else if (std::string(c.how) == "background") {
+            input.WentToBackground();
+        } else {
+            input.KeyDown(c.how);
+            input.KeyUp(c.how);
+        }
+        engine.Tick(1.f / 60.f);
+        ASSERT_NE(Shown(engine, "ResumeBtn"), nullptr) << "the menu over the match";
+        EXPECT_FALSE(engine.QuitRequested());
+        const float timer = GlobalVariables::timer;
+        const uint64_t steps = engine.GetTime().PhysicsStepCount();
+        const platform::Vec3 at = GlobalVariables::ballController->GetTransform().Position();
+        engine.Service<platform::Controls>().ReleaseShot();  // a tap beside the menu
+        Run(engine, 3.f);
+        EXPECT_EQ(GlobalVariables::timer, timer);
+        EXPECT_EQ(engine.GetTime().PhysicsStepCount(), steps);
+        EXPECT_EQ(GlobalVariables::ballController->GetTransform().Position(), at);
+        EXPECT_FALSE(GlobalVariables::playerManager->shootingStart);
+        platform::Button* next = Shown(engine, c.then);
+        ASSERT_NE(next, nullptr);
+        next->Click();
+        EXPECT_FALSE(engine.GetTime().paused);
+        if (std::string(c.then) == "ResumeBtn") {
+            Run(engine, 1.5f);
+            EXPECT_GT(engine.GetTime().PhysicsStepCount(), steps);
+            EXPECT_EQ(Shown(engine, "ResumeBtn"), nullptr);
+            continue;
+        }
+        // A new match with its clock full again, or the hub.
+        Run(engine, 1.5f);
+        EXPECT_EQ(engine.GetScene().Name(), c.scene);
+        if (std::string(c.scene) == "Level") {
+            EXPECT_GE(GlobalVariables::timer, 179.f);
+        }
+    }
 }
 
 }  // namespace

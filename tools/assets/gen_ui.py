@@ -424,6 +424,27 @@ def multiplayer():
     ])
 
 
+def pause_menu():
+    """Over a match stopped in its tracks: back to it, the same match anew, or the hub."""
+    return obj("Pause", active=False, components=[stretch(), image("#0b0d1fb8")], children=[
+        obj("Panel", components=[rect((0, 0), (760, 720)), image(PANEL, 48)], children=[
+            label("Title", "PAUSED", 80, (0, 250), (700, 120), GOLD),
+            button("Resume", "RESUME", "ResumeBtn", (0, 90), (520, 130)),
+            button("Restart", "RESTART", "RestartBtn", (0, -70), (520, 130), PLAYER),
+            button("Leave", "LEAVE", "LeaveBtn", (0, -230), (520, 130), TEAL),
+        ]),
+    ])
+
+
+def pause_button():
+    """Under the rival's score; the match shows it, the online match does not."""
+    return obj("PauseButton", active=False, components=[
+        rect((-36, -250), (120, 120), (1, 1), pivot=(1, 1)), image(PANEL, 30),
+        {"type": "Button", "onClick": "PauseBtn"}],
+        children=[obj("Left", components=[rect((-16, 0), (18, 60)), image(WHITE, 4)]),
+                  obj("Right", components=[rect((16, 0), (18, 60)), image(WHITE, 4)])])
+
+
 def lost_connection():
     return obj("LostConnection", active=False, components=[stretch(), image("#0b0d1fb8")],
                children=[obj("Panel", components=[rect((0, 0), (820, 480)), image(PANEL, 48)],
@@ -594,6 +615,8 @@ def game_ui():
         "lostConnectionPopupMessageText": "LostConnection/Panel/Message",
         "forfeitText": "EndGame/Result/Forfeit",
         "nextMatchBtn": "EndGame/Buttons/NextMatch",
+        "pauseBtn": "PauseButton",
+        "pausePanel": "Pause",
         "practiceBtn": "EndGame/Buttons/Practice",
     }
     for r in rows:
@@ -602,7 +625,8 @@ def game_ui():
     return obj("GameUI", components=[stretch(), controller],
                children=[hud(), offscreen_indicators(), practice(), lets_match(), end_game(),
                          playoffs(), points(), sound_toggle(),
-                         crowd_toggle(), multiplayer(), lost_connection()])
+                         crowd_toggle(), pause_button(), multiplayer(), pause_menu(),
+                         lost_connection()])
 
 
 def marketting_ui():

@@ -7,7 +7,7 @@ namespace hr::platform {
 void Time::BeginFrame(float realDelta) {
     realDelta = std::max(realDelta, 0.f);
     unscaledDeltaTime_ = realDelta;
-    deltaTime_ = std::min(realDelta, maximumDeltaTime) * timeScale_;
+    deltaTime_ = paused ? 0.f : std::min(realDelta, maximumDeltaTime) * timeScale_;
     realTime_ += realDelta;
     gameTime_ += deltaTime_;
     fixedAccumulator_ += deltaTime_;

@@ -24,6 +24,9 @@ public:
 
     // Longest real frame delta that game time takes in one frame.
     float maximumDeltaTime = 1.f / 3.f;
+    // Game time stands still: no physics step, no game-time wait ends; real time goes on, so
+    // the interface still answers.
+    bool paused = false;
     // Frames per second the loop aims for; the headless loop simulates frames of 1 / this.
     int targetFrameRate = 60;
     // Frames counted in the last whole second of real time; the target until one has passed.

@@ -94,6 +94,8 @@ Vec2 DeviceInput::KeyboardAxes() const {
 void DeviceInput::Input(Engine&) {
     wentDown_ = std::move(pendingDown_);
     pendingDown_.clear();
+    background_ = pendingBackground_;
+    pendingBackground_ = false;
 
     Vec2 v(0.f);
     if (stick_.Held()) {

@@ -32,6 +32,11 @@ public:
     bool KeyWentDown(std::string_view key) const { return wentDown_.count(std::string(key)) > 0; }
     bool KeyHeld(std::string_view key) const { return held_.count(std::string(key)) > 0; }
 
+    // The game went out of sight (the phone's other app, a window left): from the next frame on,
+    // for one frame.
+    void WentToBackground() { pendingBackground_ = true; }
+    bool WentToBackgroundThisFrame() const { return background_; }
+
     // The gamepad's left stick, each axis -1..1 with y up, and its A button.
     void GamepadStick(Vec2 axes);
     void GamepadButtonA(bool down);
@@ -52,6 +57,7 @@ private:
     std::set<std::string> held_, wentDown_, pendingDown_;
     Vec2 pad_{0.f};
     bool padA_ = false;
+    bool pendingBackground_ = false, background_ = false;
     Vec2 written_{0.f};
 };
 

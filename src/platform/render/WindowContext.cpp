@@ -169,8 +169,8 @@ bool WindowContext::PumpEvents(DeviceInput& input) {
             case SDL_QUIT:
                 running = false;
                 break;
+            // Escape is the game's: it pauses a match, and leaves the game elsewhere.
             case SDL_KEYDOWN:
-                if (e.key.keysym.sym == SDLK_ESCAPE && !textInput_) running = false;
                 if (!e.key.repeat || e.key.keysym.sym == SDLK_BACKSPACE)
                     input.KeyDown(SDL_GetKeyName(e.key.keysym.sym));
                 break;
@@ -238,6 +238,22 @@ bool WindowContext::PumpEvents(DeviceInput& input) {
                 if (m.pad && e.cbutton.which == m.padId &&
                     e.cbutton.button == SDL_CONTROLLER_BUTTON_A)
                     input.GamepadButtonA(e.type == SDL_CONTROLLERBUTTONDOWN);
+                // The gamepad's start button is a key the game reads like Escape's.
+                if (m.pad && e.cbutton.which == m.padId &&
+                    e.cbutton.button == SDL_CONTROLLER_BUTTON_START) {
+                    if (e.type == SDL_CONTROLLERBUTTONDOWN)
+                        input.KeyDown("Start");
+                    else
+                        input.KeyUp("Start");
+                }
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                input.WentToBackground();
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                    e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                    input.WentToBackground();
                 break;
             default:
                 break;

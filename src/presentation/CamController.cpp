@@ -1,6 +1,8 @@
 #include "presentation/CamController.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string_view>
 #include <utility>
 
 #include "ball/BallController.h"
@@ -49,6 +51,15 @@ Vec3 OnAxis(Vec3 p, Vec3 foot, float height) {
     return {foot.x, std::clamp(p.y, foot.y, foot.y + height), foot.z};
 }
 
+constexpr float kDollyStep = 0.05f, kLongestDolly = 8.f;
+// The lowest a picture is taken from: never at the floor.
+constexpr float kLowestEye = 0.2f;
+
+// The head on the character rig, as its bones are named under the hip, and the top of the head
+// in that bone's frame, hair included.
+constexpr std::string_view kHeadUnderHip = "Spine/Chest/Neck/Head";
+constexpr Vec3 kTopOfHead{0.f, 0.35f, 0.f};
+
 }  // namespace
 
 bool OutsideBodies(Vec3 eye, std::span<const Vec3> feet, BodyRoom room) {
@@ -74,15 +85,41 @@ Vec3 ClearOfBodies(Vec3 eye, Vec3 back, std::span<const Vec3> feet, BodyRoom roo
     }
     if (OutsideBodies(eye, feet, room)) return eye;
     // No room beside them: back away along the view, which keeps the framing.
-    constexpr float kDollyStep = 0.05f, kLongestDolly = 8.f;
     if (glm::length(back) > 1e-4f) {
         Vec3 b = glm::normalize(back);
         for (float t = kDollyStep; t <= kLongestDolly; t += kDollyStep)
-            if (Vec3 p = start + b * t; p.y > 0.2f && OutsideBodies(p, feet, room)) return p;
+            if (Vec3 p = start + b * t; p.y > kLowestEye && OutsideBodies(p, feet, room)) return p;
     }
     float top = start.y;
     for (Vec3 f : feet) top = std::max(top, f.y + room.height + r);
     return {start.x, top, start.z};
+}
+
+bool Frames(Vec3 eye, const Lens& lens, std::span<const Vec3> points) {
+    // The scores and the dunk bar cover the picture's top sixth, the buttons a strip at its left.
+    constexpr float kSide = 0.15f, kBottom = 0.1f, kTop = 0.82f, kNear = 0.3f;
+    const float tanY = std::tan(glm::radians(lens.fieldOfView) * 0.5f);
+    const float tanX = tanY * lens.aspect;
+    const platform::Quat toLens = glm::inverse(lens.aim);
+    for (Vec3 p : points) {
+        Vec3 d = toLens * (p - eye);  // the lens looks along +z with +x to the right
+        if (d.z < kNear) return false;
+        float x = 0.5f + 0.5f * d.x / (d.z * tanX), y = 0.5f + 0.5f * d.y / (d.z * tanY);
+        if (x < kSide || x > 1.f - kSide || y < kBottom || y > kTop) return false;
+    }
+    return true;
+}
+
+Vec3 FramedClearOfBodies(Vec3 eye, const Lens& lens, std::span<const Vec3> subject,
+                         std::span<const Vec3> feet, BodyRoom room) {
+    // Out of a body beside the lens the shortest way is sideways, which turns the subject out of
+    // the picture; backing away keeps it in.
+    const Vec3 back = lens.aim * -platform::kForward;
+    for (float t = 0.f; t <= kLongestDolly; t += kDollyStep)
+        if (Vec3 p = eye + back * t;
+            p.y > kLowestEye && OutsideBodies(p, feet, room) && Frames(p, lens, subject))
+            return p;
+    return ClearOfBodies(eye, back, feet, room);
 }
 
 void CamController::OnCreate() {
@@ -173,7 +210,36 @@ void CamController::KeepShotOutOfBodies() {
         if (c && c->Object().IsActiveInHierarchy()) feet.push_back(c->GetTransform().Position());
     Transform& lens = mainCamera->GetTransform();
     Vec3 eye = lens.Position();
-    mainCamera->viewShift = ClearOfBodies(eye, -lens.Forward(), feet) - eye;
+    CharacterManagerSC* subject = CloseUpSubject();
+    Transform* head = subject && subject->hip ? subject->hip->Find(kHeadUnderHip) : nullptr;
+    if (!head) {
+        mainCamera->viewShift = ClearOfBodies(eye, -lens.Forward(), feet) - eye;
+        return;
+    }
+    // A close-up is framed from its mount: the goal and steal moves lift and push the lens for
+    // the wide shot, and on a mount, 2 m up, they would aim it over the subject's head.
+    Vec3 mounted = eye;
+    if (cammEffectAnimator)
+        for (size_t i = 0; i < cammEffectAnimator->BoneCount(); ++i)
+            if (Transform* moved = cammEffectAnimator->Bone(i); moved && moved->Parent())
+                mounted -= moved->Position() - moved->Parent()->Position();
+    const Vec3 shown[] = {head->TransformPoint(kTopOfHead), subject->hip->Position()};
+    const Lens through{lens.Rotation(), mainCamera->fieldOfView, mainCamera->aspect};
+    mainCamera->viewShift = FramedClearOfBodies(mounted, through, shown, feet) - eye;
+}
+
+CharacterManagerSC* CamController::CloseUpSubject() const {
+    Transform* on = camSwitchTransform ? camSwitchTransform->Parent() : nullptr;
+    Transform* mount = on && on != switchCamHolder ? on->Parent() : nullptr;
+    if (!mount) return nullptr;
+    auto among = [&](const Mounts& mounts) {
+        return std::ranges::find(mounts, &mount->Object()) != mounts.end();
+    };
+    // Only the opponent's celebrations film the opponent; its dunks keep the rig.
+    if (among(santraNpcCams)) return GlobalVariables::npcManager.Get();
+    if (among(santraPlayerCams) || among(leftDunkCams) || among(rightDunkCams))
+        return GlobalVariables::playerManager.Get();
+    return nullptr;
 }
 
 void CamController::StopGoalEffect() {

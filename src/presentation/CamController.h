@@ -14,6 +14,8 @@ class Camera;
 
 namespace hr {
 
+class CharacterManagerSC;
+
 // How much room a character's body takes, seen by the camera: a standing figure with its arms
 // out, plus the distance a close-up needs to show a whole figure without cutting into it.
 struct BodyRoom {
@@ -29,6 +31,23 @@ platform::Vec3 ClearOfBodies(platform::Vec3 eye, platform::Vec3 back,
                              std::span<const platform::Vec3> feet, BodyRoom room = {});
 // Whether the point is outside every body.
 bool OutsideBodies(platform::Vec3 eye, std::span<const platform::Vec3> feet, BodyRoom room = {});
+
+// A lens seen apart from where it stands: its aim, and how wide it sees.
+struct Lens {
+    platform::Quat aim = platform::IdentityQuat();
+    float fieldOfView = 60.f;  // vertical, degrees
+    float aspect = 9.f / 16.f;
+};
+// Whether every point shows in front of the lens at eye, clear of the picture's edges and of
+// the scores along its top.
+bool Frames(platform::Vec3 eye, const Lens& lens, std::span<const platform::Vec3> points);
+// The point a close-up is taken from: eye itself when it is outside every body and frames the
+// subject's points, else the nearest point behind it along the view that does. Backing away
+// keeps the aim, so a subject in the picture stays in it, only smaller; without such a point
+// within reach it is the point ClearOfBodies gives.
+platform::Vec3 FramedClearOfBodies(platform::Vec3 eye, const Lens& lens,
+                                   std::span<const platform::Vec3> subject,
+                                   std::span<const platform::Vec3> feet, BodyRoom room = {});
 
 // Follows the play from the rig and plays the goal, steal, dunk and Santra camera moves.
 // A camera mount is an object with a LookAtTarget whose first child carries the camera.
@@ -79,7 +98,10 @@ public:
     void SwitchCamToOriginal();
 
 private:
-    // Every shot (following, close-ups, the final whistle) is taken from outside the bodies.
+    // The character the camera films from a close-up mount, or null while it follows play.
+    CharacterManagerSC* CloseUpSubject() const;
+    // Every shot (following, close-ups, the final whistle) is taken from outside the bodies, and
+    // a close-up keeps its subject in the picture.
     void KeepShotOutOfBodies();
     platform::Routine SantraEffectRoutine(bool player, float delay, platform::Vec2 duration);
 };

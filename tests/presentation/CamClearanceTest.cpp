@@ -47,6 +47,47 @@ TEST(ClearOfBodies, MovesAPointInsideABodyTheShortestWayOut) {
     }
 }
 
+// A close-up's lens looks along +z; the subject's head top and middle stand over the feet at the
+// origin. Backing away is along -z, and only as far as it takes.
+TEST(FramedClearOfBodies, BacksAlongTheViewUntilTheSubjectShows) {
+    const Lens lens;
+    const Vec3 subject[] = {{0.f, 2.f, 0.f}, {0.f, 1.f, 0.f}};
+    struct Case {
+        const char* what;
+        Vec3 eye;
+        std::vector<Vec3> feet;
+        Vec3 expect;
+    } cases[] = {
+        {"framed and clear stays", {0.f, 1.5f, -4.f}, {{0.f, 0.f, 0.f}}, {0.f, 1.5f, -4.f}},
+        {"inside the subject backs out", {0.f, 1.5f, -1.f}, {{0.f, 0.f, 0.f}}, {0.f, 1.5f, -2.f}},
+        // The shortest way out, sideways, would leave the subject beside the picture.
+        {"the subject running past the lens",
+         {1.f, 1.5f, -0.3f},
+         {{0.f, 0.f, 0.f}},
+         {1.f, 1.5f, -4.4f}},
+        {"a lens lifted over the subject",
+         {0.f, 4.5f, -2.5f},
+         {{0.f, 0.f, 0.f}},
+         {0.f, 4.5f, -7.58f}},
+        {"past the other body behind the lens",
+         {0.f, 1.5f, -1.f},
+         {{0.f, 0.f, 0.f}, {0.f, 0.f, -3.5f}},
+         {0.f, 1.5f, -5.5f}},
+        {"beyond reach it only keeps out of the bodies",
+         {-12.f, 1.5f, 0.f},
+         {{0.f, 0.f, 0.f}},
+         {-12.f, 1.5f, 0.f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Vec3 got = FramedClearOfBodies(c.eye, lens, subject, c.feet);
+        EXPECT_NEAR(got.x, c.expect.x, 0.06f);
+        EXPECT_NEAR(got.y, c.expect.y, 0.06f);
+        EXPECT_NEAR(got.z, c.expect.z, 0.06f);
+        EXPECT_TRUE(OutsideBodies(got, c.feet));
+    }
+}
+
 TEST(HoopFade, HidesPlayOnlyWithPlayBehindThePartInsideItsBox) {
     const ViewBox post{{0.4f, 0.1f}, {0.5f, 0.5f}, 4.f};  // a tall thin part, 4 m away
     struct Case {

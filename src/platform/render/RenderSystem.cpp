@@ -190,6 +190,10 @@ void RenderSystem::DrawStick(Engine& engine) {
     ui_->Circle(knob, r * 0.42f, {1.f, 1.f, 1.f, 0.7f * k});
 }
 
+void RenderSystem::Input(Engine& engine) {
+    engine.SetDrawn(enabled);
+}
+
 void RenderSystem::Render(Engine& engine) {
     engine.SetDrawn(enabled);
     if (!enabled) return;

@@ -24,6 +24,9 @@ public:
 
     // Before the scene loader (100), which stays last in the frame.
     int Order() const override { return 50; }
+    // Whether this frame will be drawn is known from its start, so what only shows can keep up
+    // in the one frame a picture is taken of.
+    void Input(Engine&) override;
     void Render(Engine&) override;
 
     // Frames go to the window's own framebuffer of this many pixels.

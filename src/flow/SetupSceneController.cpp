@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "flow/SplashSceneController.h"
 #include "foundation/Config.h"
 #include "foundation/GlobalVariables.h"
 #include "foundation/SceneLoading.h"
@@ -21,10 +22,10 @@ void SetupSceneController::OnCreate() {
 void SetupSceneController::OnFrame() {
     // Activation waits for 0.9 of the load: that is the whole way, as far as anyone can see.
     float done = asy ? std::min(asy->Progress() / 0.9f, 1.f) : 0.f;
-    if (progressBar) progressBar->SetValue(done);
-    if (progressText)
-        progressText->text =
-            "Getting the court ready... " + std::to_string(static_cast<int>(done * 100.f)) + "%";
+    // The bar goes on from where the splash left it.
+    shown_ = std::max(shown_, kSplashShareOfLaunch + (1.f - kSplashShareOfLaunch) * done);
+    if (progressBar) progressBar->SetValue(shown_);
+    if (progressText) progressText->text = "Getting the court ready... " + LaunchPercent(shown_);
 }
 
 void SetupSceneController::ApplyLaunchSettings(platform::SettingsStore* s) {

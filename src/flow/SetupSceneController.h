@@ -28,6 +28,9 @@ public:
     static void ApplyLaunchSettings(platform::SettingsStore* s);
     platform::Routine LoadAsync(float delay, std::string sceneName);
     void GoToScene();
+
+private:
+    float shown_ = 0.f;
 };
 
 }  // namespace hr

@@ -1,10 +1,16 @@
 #include "flow/SplashSceneController.h"
 
+#include <algorithm>
+
 #include "foundation/Config.h"
 #include "platform/assets/Scenes.h"
 #include "platform/ui/Widgets.h"
 
 namespace hr {
+
+std::string LaunchPercent(float shown) {
+    return std::to_string(static_cast<int>(shown * 100.f + 1e-3f)) + "%";
+}
 
 void SplashSceneController::OnCreate() {
     GetEngine().GetTime().targetFrameRate = 60;
@@ -27,22 +33,18 @@ platform::Routine SplashSceneController::LoadSceneAsync(std::string levelName) {
     if (progressBar) progressBar->Object().SetActive(true);
     load_ = platform::Scenes::LoadAsync(GetEngine(), levelName);
     load_->allowSceneActivation = false;
-    bool done = false;
+    float shown = 0.f;
     for (;;) {
-        if (done) {
-            if (progressText) progressText->text = "100%";
-            if (progressBar) progressBar->SetValue(1.f);
+        // Activation waits for 0.9 of the load: that is the whole way, as far as anyone can see.
+        shown = std::max(shown, std::min(load_->Progress() / 0.9f, 1.f) * kSplashShareOfLaunch);
+        if (blackCanvasGrp) blackCanvasGrp->alpha = 0.5f - load_->Progress();
+        if (progressBar) progressBar->SetValue(shown);
+        if (progressText) progressText->text = "Loading... " + LaunchPercent(shown);
+        if (shown >= kSplashShareOfLaunch) {
             co_await WaitRealtime(0.5f);
             load_->allowSceneActivation = true;
             co_return;
         }
-        float progress = load_->Progress();
-        if (blackCanvasGrp) blackCanvasGrp->alpha = 0.5f - progress;
-        if (progressBar) progressBar->SetValue(progress);
-        if (progressText)
-            progressText->text =
-                "Loading... " + std::to_string(static_cast<int>(progress * 100.f)) + "%";
-        if (progress >= 0.9f) done = true;
         co_await NextFrame();
     }
 }

@@ -13,6 +13,12 @@ class SceneLoad;
 
 namespace hr {
 
+// The launch shows one bar from the splash to the hub: the splash's own load, of the small
+// set-up scene, takes this first part of it and the set-up scene's load of the hub the rest.
+inline constexpr float kSplashShareOfLaunch = 0.2f;
+// How far the launch's bar has come, as the title screens write it: "20%".
+std::string LaunchPercent(float shown);
+
 // The first scene: fades in from black and shows the bar while "Setup" loads.
 class SplashSceneController : public platform::Component {
 public:

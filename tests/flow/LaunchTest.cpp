@@ -9,6 +9,7 @@
 #include "characters/HoopController.h"
 #include "flow/CourtSetupController.h"
 #include "flow/SetupSceneController.h"
+#include "flow/SplashSceneController.h"
 #include "flow/TimeScaler.h"
 #include "foundation/Config.h"
 #include "foundation/EventManagerController.h"
@@ -125,7 +126,7 @@ TEST_F(Launch, SetupShowsTheTitleWithTheHubsLoadOnItsBar) {
     EXPECT_EQ(engine->GetScene().Name(), "Practice");
     ASSERT_GT(values.size(), 30u);
     EXPECT_TRUE(std::is_sorted(values.begin(), values.end())) << "the bar went back";
-    EXPECT_EQ(values.front(), 0.f);
+    EXPECT_EQ(values.front(), kSplashShareOfLaunch);  // where the splash left it
     EXPECT_EQ(values.back(), 1.f);
     EXPECT_EQ(lastText, "Getting the court ready... 100%");
 }
@@ -156,7 +157,7 @@ SplashRun RunSplash(Engine& engine, float forcedScale) {
         }
         std::string label = text->text;
         if (run.labels.empty() || run.labels.back() != label) run.labels.push_back(label);
-        if (label == "100%" && run.firstFullAt < 0.f)
+        if (label == "Loading... 20%" && run.firstFullAt < 0.f)
             run.firstFullAt = engine.GetTime().RealTime() - start;
         if (!label.empty() && run.overlayAtLoad < 0.f) run.overlayAtLoad = overlay->alpha;
     }
@@ -166,8 +167,9 @@ SplashRun RunSplash(Engine& engine, float forcedScale) {
 TEST_F(Launch, SplashFadesThenShowsTheLoadInRealTime) {
     auto engine = MakeEngine();
     SplashRun run = RunSplash(*engine, 0.f);
-    EXPECT_EQ(run.labels, (std::vector<std::string>{"", "Loading... 0%", "Loading... 30%",
-                                                    "Loading... 90%", "100%"}));
+    // The splash's load is the launch bar's first fifth.
+    EXPECT_EQ(run.labels,
+              (std::vector<std::string>{"", "Loading... 0%", "Loading... 6%", "Loading... 20%"}));
     EXPECT_NEAR(run.overlayAtLoad, 0.5f, 0.02f);  // faded halfway before the bar shows
     // One real second, then the fade of 100 short real-time waits, then the load.
     EXPECT_GT(run.firstFullAt, 2.f);
@@ -181,6 +183,41 @@ TEST_F(Launch, SplashFadesThenShowsTheLoadInRealTime) {
     // The services object outlived the change.
     EXPECT_NE(fast->GetScene().FindObject("Services"), nullptr);
     EXPECT_TRUE(EventManagerController::_instance);
+}
+
+// From launch to the hub one bar moves only forward, over both title screens, and is full once.
+TEST_F(Launch, OneBarOnlyMovesForwardFromLaunchToTheHub) {
+    auto engine = MakeEngine();
+    Scenes::Load(*engine, "Splash");
+    // What every frame drawn with the bar shown reads, whichever title screen it is on.
+    struct Watch : platform::Component {
+        platform::SceneObject* bar = nullptr;
+        std::vector<float>* values = nullptr;
+        void OnAfterFrame() override {
+            if (bar->IsActiveInHierarchy()) values->push_back(bar->Get<platform::Slider>()->value);
+        }
+    };
+    std::vector<float> values;
+    std::vector<std::string> scenes;
+    for (int i = 0; i < 1200 && engine->GetScene().Name() != "Practice"; ++i) {
+        auto& scene = engine->GetScene();
+        if (scene.Name() != "" && (scenes.empty() || scenes.back() != scene.Name())) {
+            scenes.push_back(scene.Name());
+            auto& watch = scene.FindObject(scene.Name())->AddComponent<Watch>();
+            watch.bar = scene.FindObject("ProgressBar", true);
+            watch.values = &values;
+        }
+        engine->Tick(1.f / 60.f);
+    }
+    ASSERT_EQ(engine->GetScene().Name(), "Practice");
+    EXPECT_EQ(scenes, (std::vector<std::string>{"Splash", "Setup"}));
+    ASSERT_FALSE(values.empty());
+    EXPECT_TRUE(std::is_sorted(values.begin(), values.end())) << "the bar went back";
+    EXPECT_EQ(values.front(), 0.f);
+    EXPECT_EQ(values.back(), 1.f);
+    // Full only at the very end, not first on the splash.
+    EXPECT_EQ(std::ranges::find(values, 1.f) - values.begin(),
+              static_cast<std::ptrdiff_t>(values.size()) - 1);
 }
 
 TEST_F(Launch, SplashReportsTheStartToTheLocalAnalyticsLog) {

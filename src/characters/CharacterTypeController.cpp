@@ -20,4 +20,10 @@ void CharacterTypeController::SetCharacterWithIND(int index) {
         if (o) o->SetActive(true);
 }
 
+platform::Color CharacterTypeController::Kit(int index) const {
+    if (characterTypes.empty()) return CharacterType{}.kitColor;
+    return characterTypes[std::clamp(index, 0, static_cast<int>(characterTypes.size()) - 1)]
+        .kitColor;
+}
+
 }  // namespace hr

@@ -16,6 +16,9 @@ public:
     // Shows the look of the side's stored index, clamped into the list.
     void SetCharacter(bool player);
     void SetCharacterWithIND(int index);
+    // The kit of the look at the index, clamped as SetCharacterWithIND clamps it; grey without
+    // looks.
+    platform::Color Kit(int index) const;
 };
 
 }  // namespace hr

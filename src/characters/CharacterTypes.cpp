@@ -69,7 +69,8 @@ void RegisterCharacterTypes() {
             .Add("fivePointPercentage", &CharacterTalentController::fivePointPercentage));
     RegisterStruct<CharacterType>(FieldList<CharacterType>()
                                       .Add("name", &CharacterType::name)
-                                      .Add("gameObjects", &CharacterType::gameObjects));
+                                      .Add("gameObjects", &CharacterType::gameObjects)
+                                      .Add("kitColor", &CharacterType::kitColor));
     reg.Register<CharacterTypeController>(
         "CharacterTypeController",
         FieldList<CharacterTypeController>()

@@ -1,6 +1,8 @@
 #include "ui/GameUIController.h"
 
 #include "ball/BallController.h"
+#include "characters/CharacterManagerSC.h"
+#include "characters/CharacterTypeController.h"
 #include "foundation/Config.h"
 #include "foundation/EventManagerController.h"
 #include "foundation/GlobalVariables.h"
@@ -114,8 +116,26 @@ void GameUIController::GamePlayUI() {
     // From a number, not a literal: GCC 12 warns falsely on assigning the literal here.
     if (playerScoreText) playerScoreText->text = std::to_string(0);
     if (oppScoreText) oppScoreText->text = std::to_string(0);
+    ColourScoreBoxes();
     ResetSlamDunkBar();
     if (pointTextController) pointTextController->Object().SetActive(false);
+}
+
+void GameUIController::ColourScoreBoxes() {
+    // The characters' kits vary: a box of a fixed colour would name the rival in blue by a
+    // character in blue.
+    auto wear = [](platform::Image* box, platform::Text* title, CharacterManagerSC* side,
+                   int look) {
+        if (!side || !side->characterTypeController) return;
+        platform::Color kit = side->characterTypeController->Kit(look);
+        if (box) box->color = kit;
+        // Over the dark end panel a tint of the kit reads where the kit itself may not.
+        if (title) title->color = {0.5f + 0.5f * kit.r, 0.5f + 0.5f * kit.g, 0.5f + 0.5f * kit.b};
+    };
+    wear(playerScoreBox, endPlayerTitle, GlobalVariables::playerManager.Get(),
+         GlobalVariables::playerCharacterInd);
+    wear(oppScoreBox, endOppTitle, GlobalVariables::npcManager.Get(),
+         GlobalVariables::npcCharacterInd);
 }
 
 void GameUIController::PracticeUI() {

@@ -35,6 +35,10 @@ public:
     std::vector<platform::SceneObject*> gameplayUIElements;  // from the scene, as all below
     platform::Text* playerScoreText = nullptr;
     platform::Text* oppScoreText = nullptr;
+    platform::Image* playerScoreBox = nullptr;  // each wears its side's kit
+    platform::Image* oppScoreBox = nullptr;
+    platform::Text* endPlayerTitle = nullptr;  // the end screen's column heads, a kit's tint
+    platform::Text* endOppTitle = nullptr;
     platform::Text* playTimeText = nullptr;
     // More than 10 s left, 10 s or less, time over.
     std::vector<platform::Color> playTimeColors;
@@ -109,6 +113,8 @@ public:
     void GamePlaySetup();
     void PracticeSetup();
     void GamePlayUI();
+    // Each score box in its side's kit.
+    void ColourScoreBoxes();
     void PracticeUI();
     void PlayoffsUI();
     void ShowMission();

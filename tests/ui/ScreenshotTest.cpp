@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "characters/CharacterManagerSC.h"
+#include "characters/CharacterTypeController.h"
 #include "flow/PlayOffsController.h"
 #include "flow/PlayoffsScriptable.h"
 #include "foundation/Config.h"
@@ -203,6 +205,41 @@ TEST_F(MatchScreens, EveryPowerUpTileFitsInsideThePanel) {
             platform::WritePng(std::string(dir) + "/tiles" + std::to_string(c.kinds) + ".png", kW,
                                kH, render->ReadPixels(), &error);
         }
+    }
+}
+
+// Each score box wears its side's kit, whichever looks meet, and the end screen's column heads a
+// tint of it: a rival in blue never sits under a red "RIVAL".
+TEST_F(MatchScreens, TheScoreBoxesWearTheKitsOfTheLooksThatMeet) {
+    Run(3.f);
+    auto* ui = engine.GetScene().Find<GameUIController>(true);
+    ASSERT_NE(ui, nullptr);
+    CharacterTypeController* looks = GlobalVariables::playerManager->characterTypeController;
+    ASSERT_TRUE(looks && looks->characterTypes.size() >= 6);
+    struct Case {
+        int player, npc;
+    } cases[] = {{0, 1}, {1, 0}, {4, 5}, {2, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << looks->characterTypes[c.player].name << " against "
+                                        << looks->characterTypes[c.npc].name);
+        GlobalVariables::playerCharacterInd = c.player;
+        GlobalVariables::npcCharacterInd = c.npc;
+        ui->GamePlayUI();
+        Run(2.f);
+        Draw();
+        for (auto [box, look] :
+             {std::pair{ui->playerScoreBox, c.player}, {ui->oppScoreBox, c.npc}}) {
+            ASSERT_NE(box, nullptr);
+            platform::Color kit = looks->Kit(look);
+            EXPECT_EQ(box->color, kit);
+            // A corner inside the rounding, clear of the figures.
+            platform::UiRect r = Box(box->Object());
+            Vec3 seen = Pixel({r.min.x + 12.f, r.Centre().y});
+            EXPECT_LT(glm::length(seen - Vec3(kit.r, kit.g, kit.b)), 0.06f) << box->Object().name;
+        }
+        EXPECT_NE(ui->playerScoreBox->color, ui->oppScoreBox->color);
+        ASSERT_TRUE(ui->endPlayerTitle && ui->endOppTitle);
+        EXPECT_NE(ui->endPlayerTitle->color, ui->endOppTitle->color);
     }
 }
 

@@ -559,6 +559,11 @@ LOOKS = [
     ("Onyx", "#e0ac69", "#000000", "bun", "#1b1b1b", "#e63946", "#ffd166"),
 ]
 
+# A look's jersey as a score box shows it, white figures on it: the black kit a charcoal that
+# still stands apart from the dark clock panel.
+KIT_BOXES = {"Blaze": "#d62828", "Frost": "#3a86ff", "Jade": "#2a9d8f", "Viper": "#7209b7",
+             "Nova": "#f07c00", "Onyx": "#4a4a55"}
+
 HAIR = {  # on the head bone: (part, shape, size, centre)
     "flattop": [("Hair", "Box", (0.24, 0.12, 0.24), (0, 0.26, -0.005))],
     "cap": [("Hair", "Sphere", (0.255, 0.2, 0.265), (0, 0.19, -0.01))],
@@ -641,7 +646,7 @@ def look_meshes(shadows=None):
                     active=None if index == 0 else False))
             members.append("Model/" + bone + "/" + part)
         all_objects += members
-        types.append({"name": look[0], "gameObjects": members})
+        types.append({"name": look[0], "gameObjects": members, "kitColor": KIT_BOXES[look[0]]})
     extra.setdefault(HEAD, []).extend([
         obj(name, (x, 0.15, 0.115),
             components=[mesh("Sphere", (0.035,) * 3, "#111111", shadows=shadows)])

@@ -11,6 +11,7 @@
 #include "ball/BallController.h"
 #include "characters/CharacterManagerSC.h"
 #include "characters/CharacterTypeController.h"
+#include "characters/HoopController.h"
 #include "flow/PracticeMissionController.h"
 #include "foundation/Config.h"
 #include "foundation/EventManagerController.h"
@@ -25,6 +26,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/input/Controls.h"
 #include "platform/input/DeviceInput.h"
+#include "platform/render/Camera.h"
 #include "platform/storage/SettingsStore.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/Widgets.h"
@@ -148,6 +150,85 @@ TEST_F(PracticeHub, AcceptingTheChallengePlaysAgainstTheLookShown) {
         EXPECT_EQ(GlobalVariables::npcCharacterInd, shown);
         EXPECT_EQ(ShownLook(*GlobalVariables::npcManager.Get()), shown);
     }
+}
+
+// The mission card and the challenger's words sit where the play is not: the hoop and the ball
+// going in always show, and so does the player on the spots the missions score from.
+TEST_F(PracticeHub, TheMissionCardAndTheChallengersWordsLeaveTheHoopAndThePlayerInSight) {
+    {
+        platform::Engine setup(Options(dir, 1));
+        setup.Settings()->SetInt(Config::PP_tutorialDone, 1);
+    }
+    platform::Engine engine(Options(dir, 21));
+    platform::Scenes::Load(engine, "Practice");
+    ASSERT_TRUE(RunUntil(
+        engine, [&] { return engine.GetScene().Name() == "Practice"; }, 1.f));
+    auto* ui = engine.GetScene().Find<GameUIController>(true);
+    ASSERT_NE(ui, nullptr);
+    platform::SceneObject* card = platform::FindByPath(ui->Object(), "Practice/Missions/Bubble");
+    platform::SceneObject* words = platform::FindByPath(ui->Object(), "Practice/Challenger/Bubble");
+    ASSERT_TRUE(card && words);
+    ASSERT_TRUE(RunUntil(
+        engine, [&] { return card->IsActiveInHierarchy() && words->IsActiveInHierarchy(); }, 12.f))
+        << "the card or the challenger never came";
+    auto box = [&](platform::SceneObject* o) {
+        for (const platform::UiNode& n : engine.Service<platform::UiSystem>().Layout())
+            if (n.object == o) return n.rect;
+        return platform::UiRect{};
+    };
+    const platform::UiRect cardBox = box(card), wordsBox = box(words);
+    ASSERT_GT(cardBox.Size().x, 10.f);
+    ASSERT_GT(wordsBox.Size().x, 10.f);
+    platform::Camera* cam = platform::Camera::Main(engine.GetScene());
+    ASSERT_NE(cam, nullptr);
+    const platform::Vec2 screen = engine.Service<platform::UiSystem>().ScreenSize();
+    auto covered = [&](const platform::UiRect& r, platform::Vec3 world) {
+        platform::Vec3 v = cam->WorldToViewportPoint(world);
+        platform::Vec2 at{v.x * screen.x, v.y * screen.y};
+        return v.z > 0.f && at.x > r.min.x && at.x < r.max.x && at.y > r.min.y && at.y < r.max.y;
+    };
+    HoopController* hoop = engine.GetScene().Find<HoopController>();
+    ASSERT_TRUE(hoop && hoop->trigger);
+    CharacterManagerSC* player = GlobalVariables::playerManager.Get();
+    ASSERT_TRUE(player && player->hip);
+    auto spots = [&] {
+        platform::Vec3 feet = player->GetTransform().Position();
+        return std::vector<platform::Vec3>{feet, player->hip->Position(),
+                                           player->hip->Position() + platform::Vec3(0, 0.8f, 0)};
+    };
+    // Where the challenger finds the player: the words leave the player and the hoop clear.
+    for (platform::Vec3 p : spots()) EXPECT_FALSE(covered(wordsBox, p));
+    EXPECT_FALSE(covered(wordsBox, hoop->trigger->Position()));
+    // The card leaves the hoop clear and the player wherever a mission's shot is taken.
+    struct Spot {
+        float x, z;
+    } where[] = {{0, 0}, {-3, 0}, {3, 0}, {0, -3}, {0, 3}, {-3, -6}, {3, 6}, {0, -7}, {0, 7}};
+    for (Spot w : where) {
+        SCOPED_TRACE(testing::Message() << "at " << w.x << ", " << w.z);
+        words->SetActive(false);
+        player->GetTransform().SetPosition({w.x, player->GetTransform().Position().y, w.z});
+        if (player->rgBody) player->rgBody->SetVelocity(platform::Vec3(0.f));
+        for (int i = 0; i < 120; ++i) {
+            player->GetTransform().SetPosition({w.x, player->GetTransform().Position().y, w.z});
+            engine.Tick(1.f / 60.f);
+        }
+        for (platform::Vec3 p : spots()) {
+            EXPECT_FALSE(covered(cardBox, p));
+        }
+        EXPECT_FALSE(covered(cardBox, hoop->trigger->Position()));
+    }
+    // The card is where the thumb steers: a press on it is the stick's, and its lift a shot.
+    auto& input = engine.Service<platform::DeviceInput>();
+    auto& controls = engine.Service<platform::Controls>();
+    const platform::Vec2 on = cardBox.Centre();
+    input.PointerDown(1, on);
+    engine.Tick(1.f / 60.f);
+    input.PointerMove(1, on + platform::Vec2(150.f, 0.f));
+    engine.Tick(1.f / 60.f);
+    EXPECT_GT(controls.Record().stick.x, 0.5f);
+    input.PointerUp(1, on + platform::Vec2(150.f, 0.f));
+    engine.Tick(1.f / 60.f);
+    EXPECT_TRUE(controls.ShotReleasedThisFrame());
 }
 
 // The first launch on the practice hub, played through the controls record by the autopilot:

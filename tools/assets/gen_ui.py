@@ -146,8 +146,11 @@ def speech_bubble(name, lines, position, size, anchor, pivot, line_size):
 
 
 def missions():
-    # Under the top row of buttons, over the far end of the court.
-    bubble = speech_bubble("Bubble", 3, (0, -370), (820, 220), (0.5, 1), (0.5, 1), 46)
+    # At the foot of the screen, past the near end of the court: the hoop and the far zones,
+    # where the shots go, stay in sight.
+    bubble = speech_bubble("Bubble", 3, (0, 36), (820, 200), (0.5, 0), (0.5, 0), 46)
+    # Where the thumb steers: a press on the card is the stick's, and a lift there shoots.
+    bubble["components"].append({"type": "GroupAlpha", "alpha": 1, "interactable": False})
     return obj("Missions", components=[stretch(), {
         "type": "PracticeMissionController", "gameUIController": ".",
         "missionSpeechBubble": "Practice/Missions/Bubble",
@@ -175,8 +178,9 @@ def challenger():
     """Beside the court on the left, with its speech bubble over its head."""
     root = "Practice/Challenger"
     figure = avatar("Avatar", (20, -110), (300, 380), (0, 0.5), (0, 0.5))
-    # Over the avatar's head, so it hides little of the court.
-    bubble = speech_bubble("Bubble", 2, (30, 190), (540, 180), (0, 0.5), (0, 0.5), 40)
+    # Over the avatar's head and no wider than the court's left lane, so the player at the
+    # centre stays in sight.
+    bubble = speech_bubble("Bubble", 2, (24, 180), (440, 170), (0, 0.5), (0, 0.5), 38)
     # A tap on the challenger or its words takes the challenge: the match menu opens with its
     # look as the rival, and the tap is no shot.
     for part in (figure, bubble):

@@ -29,7 +29,14 @@ void CourtSetupController::Setup() {
     Show(playerCornerPosTransform, match);
     Show(playerSantraPosTransform, match);
     Show(playerEndMatchPosTransform, match);
-    Show(pointTexts, !match);
+    // The zones the player on this phone scores from, in a match too. The online client plays
+    // the far side under a camera turned round: its zones are the court's turned round.
+    Show(pointTexts, true);
+    if (pointTexts) {
+        bool farSide = GlobalVariables::multiPlayer && !GlobalVariables::masterClient;
+        pointTexts->GetTransform().SetLocalRotation(
+            platform::EulerDegrees({0.f, farSide ? 180.f : 0.f, 0.f}));
+    }
     Show(inlfa, match);
     ChangeCourt(!GlobalVariables::marketingUI);
     if (auto* seats = GetScene().Find<SeatsCulling>(true)) seats->Setup();

@@ -46,6 +46,7 @@ void RegisterFoundationTypes() {
         {"rocketPowerUpTrail", ParticleEffects::rocketPowerUpTrail},
         {"goldenBallPowerUpPickUp", ParticleEffects::goldenBallPowerUpPickUp},
         {"goldenBallPowerUpTrail", ParticleEffects::goldenBallPowerUpTrail},
+        {"point5", ParticleEffects::point5},
     });
     auto& reg = ComponentRegistry::Global();
     reg.Register<EventManagerController>("EventManagerController");

@@ -32,6 +32,7 @@ enum class ParticleEffects : int {
     rocketPowerUpTrail = 25,
     goldenBallPowerUpPickUp = 26,
     goldenBallPowerUpTrail = 27,
+    point5 = 28,
 };
 
 }  // namespace hr

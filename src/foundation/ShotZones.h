@@ -23,7 +23,7 @@ inline constexpr std::array<ShotZone, 3> kShotZones{{
     {3, &PlayerStats::threePtsShootCount, &PlayerStats::threePtsScoreCount, &EventBus::OnPts3,
      ParticleEffects::point3},
     {5, &PlayerStats::fivePtsShootCount, &PlayerStats::fivePtsScoreCount, &EventBus::OnPts5,
-     ParticleEffects::point3},
+     ParticleEffects::point5},
 }};
 
 // The index of the zone a shot of this value comes from; -1 for a value no zone gives.

@@ -77,12 +77,12 @@ TEST_F(CourtSetup, PracticeHidesTheOpponentsSideAndShowsTheFloorLabels) {
     EXPECT_TRUE(court->playerPoint2Collider->ActiveSelf());
 }
 
-TEST_F(CourtSetup, MatchShowsBothSidesAndHidesTheFloorLabels) {
+TEST_F(CourtSetup, MatchShowsBothSidesAndThePlayersFloorLabels) {
     auto& npc = engine.GetScene().CreateObject("Npc").AddComponent<CharacterManagerSC>();
     GlobalVariables::npcManager = &npc;
     court->Setup();
     for (SceneObject* o : MatchOnly()) EXPECT_TRUE(o->ActiveSelf()) << o->name;
-    EXPECT_FALSE(court->pointTexts->ActiveSelf());
+    EXPECT_TRUE(court->pointTexts->ActiveSelf());
     EXPECT_EQ(court->cameraMain, platform::Camera::Main(engine.GetScene()));
 }
 

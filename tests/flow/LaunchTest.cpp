@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "platform/assets/Resources.h"
 #include "platform/assets/Scenes.h"
 #include "platform/core/DebugLog.h"
+#include "platform/physics/Collider.h"
 #include "platform/storage/SettingsStore.h"
 #include "platform/ui/Widgets.h"
 #include "support/ShippedAssets.h"
@@ -129,6 +132,57 @@ TEST_F(Launch, SetupShowsTheTitleWithTheHubsLoadOnItsBar) {
     EXPECT_EQ(values.front(), kSplashShareOfLaunch);  // where the splash left it
     EXPECT_EQ(values.back(), 1.f);
     EXPECT_EQ(lastText, "Getting the court ready... 100%");
+}
+
+// Whether a point on the floor lies inside a zone's volume, seen from above.
+bool OnZone(const platform::SceneObject* zone, platform::Vec3 p) {
+    const auto* box = zone ? zone->Get<platform::BoxCollider>() : nullptr;
+    if (!box) return false;
+    platform::Vec3 c = zone->GetTransform().Position() + box->Center(), h = box->Size() * 0.5f;
+    return std::abs(p.x - c.x) <= h.x && std::abs(p.z - c.z) <= h.z;
+}
+
+// Every digit on the floor stands in the zone whose points it names, for the player on this
+// phone: in practice, in a match, and for the online client, who plays the far side.
+TEST_F(Launch, TheFloorDigitsStandInTheZonesTheyName) {
+    auto engine = MakeEngine();
+    struct Case {
+        const char* scene;
+        bool farSide;
+    } cases[] = {{"Practice", false}, {"Level", false}, {"Level", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.scene << (c.farSide ? ", the far side" : ""));
+        Scenes::Load(*engine, c.scene);
+        for (int i = 0; i < 5 && engine->GetScene().Name() != c.scene; ++i)
+            engine->Tick(1.f / 60.f);
+        auto* court = engine->GetScene().Find<CourtSetupController>();
+        ASSERT_TRUE(court && court->pointTexts);
+        GlobalVariables::multiPlayer = c.farSide;
+        GlobalVariables::masterClient = false;
+        court->Setup();
+        GlobalVariables::multiPlayer = false;
+        ASSERT_TRUE(court->pointTexts->IsActiveInHierarchy());
+        platform::SceneObject* two =
+            c.farSide ? court->npcPoint2Collider : court->playerPoint2Collider;
+        platform::SceneObject* five =
+            c.farSide ? court->npcPoint5Collider : court->playerPoint5Collider;
+        std::map<int, int> digits;
+        for (platform::Transform* d : court->pointTexts->GetTransform().Children()) {
+            const std::string& name = d->Object().name;
+            int shows = name.starts_with("Two")     ? 2
+                        : name.starts_with("Three") ? 3
+                        : name.starts_with("Five")  ? 5
+                                                    : 0;
+            if (!shows) continue;
+            platform::Vec3 at = d->Position();
+            int scores = OnZone(two, at) ? 2 : OnZone(five, at) ? 5 : 3;
+            EXPECT_EQ(scores, shows) << name << " at " << at.x << ", " << at.z;
+            ++digits[shows];
+        }
+        EXPECT_EQ(digits[2], 1);
+        EXPECT_GE(digits[3], 3);
+        EXPECT_GE(digits[5], 3);  // across the whole own half
+    }
 }
 
 // What the splash shows each frame, and when "Setup" takes over, in real seconds.
@@ -257,7 +311,7 @@ TEST_F(Launch, PracticeAndMatchAssembleTheirCharacters) {
     EXPECT_EQ(player->oppCharacterManagerSC, npc);
     EXPECT_EQ(npc->oppCharacterManagerSC, player);
     court = engine->GetScene().Find<CourtSetupController>();
-    EXPECT_FALSE(court->pointTexts->ActiveSelf());  // the match variant
+    EXPECT_TRUE(court->pointTexts->ActiveSelf());  // the player's zones, in a match too
     EXPECT_TRUE(court->npcHoopController->Object().ActiveSelf());
     // One bus only, the persistent one, across both scenes.
     EXPECT_EQ(engine->GetScene().FindAll<EventManagerController>().size(), 1u);

@@ -6,6 +6,7 @@
 
 #include "foundation/EventManagerController.h"
 #include "foundation/ParticleEffects.h"
+#include "foundation/ShotZones.h"
 #include "game/GameTypes.h"
 #include "platform/assets/Resources.h"
 #include "platform/assets/Template.h"
@@ -23,7 +24,7 @@ using platform::ParticleSystem;
 using platform::SceneObject;
 using platform::Vec3;
 
-constexpr int kEffectCount = 28;
+constexpr int kEffectCount = 29;
 
 std::vector<ParticleSystem*> Systems(SceneObject& o) {
     std::vector<ParticleSystem*> out;
@@ -90,6 +91,24 @@ TEST_F(Particles, ShowingTwiceRestartsAtTheSecondPlace) {
             EXPECT_LT(glm::length(q.position - second), 0.5f);  // nothing left of the first
         }
     EXPECT_GT(out, 0u);
+}
+
+// A goal's burst tells its zone: each zone has its own, and the longer the shot the more it
+// throws.
+TEST_F(Particles, EachZoneScoresWithABurstOfItsOwnAndTheLongerShotTheBigger) {
+    std::set<ParticleEffects> kinds;
+    size_t last = 0;
+    for (const ShotZone& zone : kShotZones) {
+        SCOPED_TRACE(zone.points);
+        kinds.insert(zone.particle);
+        bus().OnParticleShow.Raise(zone.particle, Vec3(0, 3, 7));
+        Frames(20);
+        size_t out = 0;
+        for (ParticleSystem* ps : Systems(*Of(zone.particle))) out += ps->Particles().size();
+        EXPECT_GT(out, last);
+        last = out;
+    }
+    EXPECT_EQ(kinds.size(), kShotZones.size());
 }
 
 TEST_F(Particles, ShowAfterATrailMovesItOffTheBallButKeepsItThere) {

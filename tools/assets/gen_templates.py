@@ -359,6 +359,8 @@ def digit(name, d, x, z, color):
 
 
 def point_texts():
+    """The player's zones: the 2 in the attacked key, the 3 round it up to the centre line, and
+    the 5 over the whole own half, marked along its edge and across it."""
     green, yellow, red = "#3ddc84", "#ffd23f", "#ff5a5f"
     return obj("PointTexts", children=[
         digit("Two", "2", 0, 5.6, green),
@@ -366,6 +368,11 @@ def point_texts():
         digit("ThreeLeft", "3", -3.6, 5.4, yellow),
         digit("ThreeRight", "3", 3.6, 5.4, yellow),
         digit("Five", "5", 0, -4.0, red),
+        digit("FiveLeft", "5", -3.4, -2.6, red),
+        digit("FiveRight", "5", 3.4, -2.6, red),
+        obj("FiveEdge", (0, LINE_Y + 0.003, -0.16),
+            components=[mesh("Box", (COURT_HALF_W * 2, LINE_T, 0.2), red, emission=red,
+                             shadows=False)]),
     ])
 
 
@@ -1084,7 +1091,7 @@ PARTICLE_EFFECTS = [
     "fireBallPowerUpPickUp", "fireBallPowerUpTrail", "lightingPowerUpPickUp",
     "lightingPowerUpTrail", "lightingPowerUpStrike", "lightingPowerUpTrailPlayer",
     "rocketPowerUpPickUp", "rocketPowerUpExplosion", "rocketPowerUpTrail",
-    "goldenBallPowerUpPickUp", "goldenBallPowerUpTrail",
+    "goldenBallPowerUpPickUp", "goldenBallPowerUpTrail", "point5",
 ]
 
 WHITE = [1, 1, 1, 1]
@@ -1095,6 +1102,7 @@ ICE = [0.8, 0.96, 1, 1]
 VOLT = [0.75, 0.85, 1, 1]
 DUST = [0.8, 0.72, 0.6, 0.5]
 SMOKE = [0.5, 0.47, 0.45, 0.35]
+FIVE_RED = [1, 0.35, 0.37, 1]
 
 
 def particle_template_name(effect):
@@ -1300,6 +1308,13 @@ def effect_layers(effect):
         "goldenBallPowerUpTrail": lambda: [
             trail(30, 18, [1, 0.9, 0.4, 1], [1, 0.6, 0.1, 0], (0.4, 0.8), 0.2,
                   speed=(0, 0.4), gravity=0.15, name="Glitter")],
+        # The longest shot: the 5's red, bigger than a 3, two glows and white confetti besides.
+        "point5": lambda: goal_burst(FIVE_RED, GOLD, 1.9) + [
+            flash(fade(FIVE_RED, 0.6), 3.6, life=0.45, grow=2.0, times=(0.1, 0.4), name="Glow"),
+            emitter("Confetti", bursts=[burst(40, 0.05), burst(30, 0.35)], maxParticles=71,
+                    direction=(0, 1, 0), coneAngle=55, startSpeed=(6, 10), lifetime=(1.8, 2.6),
+                    gravity=0.45, drag=2, startSize=(0.2, 0.26), endSize=(0.16, 0.2),
+                    startColor=WHITE, endColor=fade(WHITE), shapeRadius=0.4)],
     }
     return e[effect]()
 

@@ -44,7 +44,7 @@ TEST_F(SoundOnTheWire, ARequestedIdIsHeard) {
     ASSERT_TRUE(Device().HasOutput());
     engine->Tick(0.1f);
     auto written = Finish([&] { return Device().MixerVoicesPlaying() == 0; });
-    EXPECT_GE(written.samples.size(), 3528u);  // 0.2 s played at pitch 1.25
+    EXPECT_GE(written.samples.size(), 7056u);  // 0.2 s played at pitch 1.25
     EXPECT_GT(test::Peak(written), 4000);
 }
 
@@ -55,9 +55,9 @@ TEST_F(SoundOnTheWire, AnUnknownIdIsNot) {
     // Long enough for the whistle to have been written, had it played.
     auto written = Finish([&] {
         std::error_code ec;
-        return std::filesystem::file_size(capture.File(), ec) > 16000;
+        return std::filesystem::file_size(capture.File(), ec) > 32000;
     });
-    EXPECT_GE(written.samples.size(), 4410u);
+    EXPECT_GE(written.samples.size(), 8820u);
     EXPECT_EQ(test::Peak(written), 0);
 }
 

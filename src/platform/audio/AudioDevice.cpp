@@ -2,6 +2,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/MasterOutput.h"
 #include "platform/core/DebugLog.h"
 
 namespace hr::platform {
@@ -27,8 +29,9 @@ float SourcePitch(const AudioSource& s) {
 }  // namespace
 
 struct AudioDevice::Impl {
-    ALCdevice* device = nullptr;
-    ALCcontext* context = nullptr;
+    std::unique_ptr<MasterOutput> output;
+    ALCcontext* context = nullptr;  // the mixer's, where the sources are
+    ALint resampler = -1;           // the mixer's best, for clips not at its rate or pitch
     bool tried = false;
     bool disabled = false;
     struct Buffer {
@@ -84,11 +87,8 @@ struct AudioDevice::Impl {
         voiced.clear();
         for (auto& [clip, b] : buffers) alDeleteBuffers(1, &b.name);
         buffers.clear();
-        alcMakeContextCurrent(nullptr);
-        alcDestroyContext(context);
-        alcCloseDevice(device);
+        output.reset();
         context = nullptr;
-        device = nullptr;
     }
 };
 
@@ -104,22 +104,19 @@ bool AudioDevice::HasOutput() {
     if (m.context) return true;
     if (m.tried || m.disabled) return false;
     m.tried = true;
-    ALCdevice* device = alcOpenDevice(nullptr);
-    if (!device) {
-        DebugLog("audio: no output device, playing without sound");
-        return false;
-    }
-    ALCcontext* context = alcCreateContext(device, nullptr);
-    if (!context || alcMakeContextCurrent(context) == ALC_FALSE) {
-        if (context) alcDestroyContext(context);
-        alcCloseDevice(device);
+    auto output = MasterOutput::Open();
+    if (!output) return false;
+    if (alcMakeContextCurrent(output->Mixer()) == ALC_FALSE) {
         DebugLog("audio: the output device would not start, playing without sound");
         return false;
     }
-    m.device = device;
-    m.context = context;
+    m.output = std::move(output);
+    m.context = m.output->Mixer();
     alDistanceModel(AL_NONE);  // the game's sounds are heard as they are, wherever they sit
     alListenerf(AL_GAIN, master_);
+    // OpenAL Soft lists its resamplers from the plainest to the best.
+    if (alIsExtensionPresent("AL_SOFT_source_resampler") == AL_TRUE)
+        m.resampler = alGetInteger(AL_NUM_RESAMPLERS_SOFT) - 1;
     return true;
 }
 
@@ -150,6 +147,7 @@ void AudioDevice::Start(AudioSource& s) {
         if (alGetError() != AL_NO_ERROR || v == 0) return;
         alSourcei(v, AL_SOURCE_RELATIVE, AL_TRUE);
         alSource3f(v, AL_POSITION, 0.f, 0.f, 0.f);
+        if (m.resampler >= 0) alSourcei(v, AL_SOURCE_RESAMPLER_SOFT, m.resampler);
         s.voice_ = v;
         m.voiced.push_back(&s);
     }

@@ -9,8 +9,9 @@ namespace hr::platform {
 class AudioSource;
 
 // The engine's audio output on OpenAL: the system's default device, opened when a sound first
-// needs it. Without one (no sound card, or output turned off for a headless run) every call
-// still works and simply makes no sound; sources keep time all the same.
+// needs it, behind a master limiter that keeps the sum of every sound under -1 dBFS. Without a
+// device (no sound card, or output turned off for a headless run) every call still works and
+// simply makes no sound; sources keep time all the same.
 class AudioDevice : public EngineSystem {
 public:
     explicit AudioDevice(Engine& engine);

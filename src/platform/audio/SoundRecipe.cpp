@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
@@ -276,7 +277,8 @@ std::optional<double> NoteFrequency(std::string_view s) {
 }
 
 constexpr int kMaxPatternSteps = 65536;
-// About two seconds of synthesis; the busiest shipped recipe renders 1.6 M samples.
+// Counted at the recipe's own rate, each made twice over or more: a few seconds of synthesis; the
+// busiest shipped recipe renders 1.6 M samples.
 constexpr size_t kMaxRenderedSamples = size_t{1} << 24;
 
 // Steps of the pattern: a note name, "x" (the layer's own frequency), "-" (hold the note before),
@@ -421,18 +423,81 @@ Recipe ReadRecipe(std::string_view text, Ctx& c) {
     return r;
 }
 
-// Steps that land on a discontinuity of a naive wave are smoothed, so high notes stay clean.
-double Blep(double t, double dt) {
-    if (t < dt) {
-        t /= dt;
-        return t + t - t * t - 1.0;
+double BesselI0(double x) {
+    double sum = 1.0, term = 1.0;
+    for (int i = 1; i < 50 && term > 1e-12 * sum; ++i) {
+        term *= (x / (2.0 * i)) * (x / (2.0 * i));
+        sum += term;
     }
-    if (t > 1.0 - dt) {
-        t = (t - 1.0) / dt;
-        return t * t + t + t + 1.0;
-    }
-    return 0.0;
+    return sum;
 }
+
+// A Kaiser window 80 dB down outside its main lobe, at x from -1 to 1.
+constexpr double kStopDb = 80.0;
+double Kaiser(double x) {
+    constexpr double kBeta = 0.1102 * (kStopDb - 8.7);
+    return BesselI0(kBeta * std::sqrt(std::max(0.0, 1.0 - x * x))) / BesselI0(kBeta);
+}
+
+// What a jump (or a corner) in a naive wave must add to the samples around it for the wave to be
+// band-limited: a windowed-sinc step, so the overtones that would fold back into the recipe's band
+// are 80 dB down. It passes up to 0.225 cycles a sample and stops from 0.75: in a mix made at
+// twice the recipe's rate or more, whatever folds back from above that lands outside the band,
+// where the band limit below removes it.
+class Steps {
+public:
+    static constexpr int kReach = 5;  // samples either side of the jump
+
+    static const Steps& Get() {
+        static const Steps steps;
+        return steps;
+    }
+    // At x samples after a jump of 1; the same for a corner where the slope grows by 1 a sample.
+    // The ideal jump is taken off here rather than in the table, which it would blur.
+    double Jump(double x) const {
+        if (std::abs(x) >= kReach) return 0.0;
+        return Look(step_, x) - (x >= 0.0 ? 1.0 : 0.0);
+    }
+    double Corner(double x) const {
+        if (std::abs(x) >= kReach) return 0.0;
+        return Look(ramp_, x) - std::max(x, 0.0);
+    }
+
+private:
+    static constexpr int kFine = 512;  // table entries a sample
+    Steps() {
+        constexpr double kCutoff = (0.225 + 0.75) / 2.0;
+        const int size = 2 * kReach * kFine + 1;
+        std::vector<double> pulse(static_cast<size_t>(size));
+        for (int i = 0; i < size; ++i) {
+            double x = static_cast<double>(i - kReach * kFine) / kFine;
+            double arg = kTwoPi * kCutoff * x;
+            pulse[static_cast<size_t>(i)] =
+                (x == 0.0 ? 1.0 : std::sin(arg) / arg) * Kaiser(x / kReach);
+        }
+        // The pulse integrated once is the band-limited step, twice the band-limited ramp.
+        step_.resize(pulse.size());
+        double sum = 0.0;
+        for (size_t i = 0; i < pulse.size(); ++i) {
+            sum += i == 0 ? 0.0 : (pulse[i - 1] + pulse[i]) / 2.0;
+            step_[i] = sum;
+        }
+        for (double& v : step_) v /= sum;
+        ramp_.resize(step_.size());
+        sum = 0.0;
+        for (size_t i = 0; i < step_.size(); ++i) {
+            sum += i == 0 ? 0.0 : (step_[i - 1] + step_[i]) / (2.0 * kFine);
+            ramp_[i] = sum;
+        }
+    }
+    static double Look(const std::vector<double>& table, double x) {
+        double at = (x + kReach) * kFine;
+        auto i = std::min(static_cast<size_t>(at), table.size() - 2);
+        double f = at - static_cast<double>(i);
+        return table[i] + (table[i + 1] - table[i]) * f;
+    }
+    std::vector<double> step_, ramp_;
+};
 
 class Noise {
 public:
@@ -453,8 +518,8 @@ private:
 // A state-variable filter in its trapezoidal form: stable at every cutoff below Nyquist.
 class Svf {
 public:
-    void Tune(double cutoff, double q, double sampleRate) {
-        double g = std::tan(std::numbers::pi * std::min(cutoff, 0.45 * sampleRate) / sampleRate);
+    void Tune(double cutoff, double q, double rate, double highest) {
+        double g = std::tan(std::numbers::pi * std::min(cutoff, highest) / rate);
         k_ = 1.0 / q;
         a1_ = 1.0 / (1.0 + g * (g + k_));
         a2_ = g * a1_;
@@ -480,11 +545,87 @@ private:
     double k_ = 1.0, a1_ = 0.0, a2_ = 0.0, a3_ = 0.0, ic1_ = 0.0, ic2_ = 0.0;
 };
 
-// With an empty mix, only counts the samples against the budget.
-void Render(const Layer& l, const Recipe& r, int64_t n, std::vector<double>& mix, Ctx& c,
+// How many times its own rate a recipe is made at: at least twice, so the oscillators' overtones
+// fold back only from far above the recipe's band, and near the rate the engine mixes at.
+int RenderFactor(int sampleRate) {
+    return std::max(
+        2, static_cast<int>(std::lround(static_cast<double>(AudioClip::kMixRate) / sampleRate)));
+}
+
+// The layer's wave for one note, into `out` (zeros, as long as the note may sound) up to where its
+// envelope has closed; returns that length.
+int64_t Oscillate(const Layer& l, const Note& note, double sr, int k, Noise& noise,
+                  std::vector<double>& out) {
+    const double rate = sr * k;
+    const auto size = static_cast<int64_t>(out.size());
+    const Steps& steps = Steps::Get();
+    // A jump of `height`, or a corner whose slope grows by `height` a sample, `ahead` samples
+    // after sample j.
+    auto step = [&](int64_t j, double ahead, double height, bool corner) {
+        for (int64_t m = std::max<int64_t>(0, j - Steps::kReach + 1);
+             m <= std::min(size - 1, j + Steps::kReach); ++m) {
+            double x = static_cast<double>(m - j) - ahead;
+            out[static_cast<size_t>(m)] += height * (corner ? steps.Corner(x) : steps.Jump(x));
+        }
+    };
+    const double bendTime = l.bendTime.value_or(std::max(note.held, 1.0 / sr));
+    const bool steady = l.bend == 0.0 && l.vibrato.depth == 0.0;
+    double phase = 0.0;
+    for (int64_t j = 0; j < size; ++j) {
+        const double t = j / rate;
+        if (l.envelope.At(t, note.held) <= 0.0 && t > note.held) return j;
+        double f = note.frequency;
+        if (!steady) {
+            double semis = l.bend * std::min(t / bendTime, 1.0) +
+                           l.vibrato.depth * std::sin(kTwoPi * l.vibrato.rate * t);
+            f *= std::pow(2.0, semis / 12.0);
+        }
+        const double dt = std::min(f / rate, 0.5);
+        const double next = phase + dt;
+        double& v = out[static_cast<size_t>(j)];
+        switch (l.wave) {
+            case Wave::Sine:
+                v += std::sin(kTwoPi * phase);
+                break;
+            case Wave::Square:
+                // Centred, so a narrow pulse carries no offset that would click.
+                v += (phase < l.duty ? 1.0 : -1.0) - (2.0 * l.duty - 1.0);
+                if (phase < l.duty && next >= l.duty) step(j, (l.duty - phase) / dt, -2.0, false);
+                if (next >= 1.0) step(j, (1.0 - phase) / dt, 2.0, false);
+                break;
+            case Wave::Triangle: {
+                double q = phase + 0.25;
+                q -= std::floor(q);
+                v += 1.0 - 4.0 * std::abs(q - 0.5);
+                if (phase < 0.25 && next >= 0.25) step(j, (0.25 - phase) / dt, -8.0 * dt, true);
+                if (phase < 0.75 && next >= 0.75) step(j, (0.75 - phase) / dt, 8.0 * dt, true);
+                break;
+            }
+            case Wave::Saw:
+                v += 2.0 * phase - 1.0;
+                if (next >= 1.0) step(j, (1.0 - phase) / dt, -2.0, false);
+                break;
+            case Wave::Noise:
+                // The recipe's own sequence at its own rate, k times as strong on every k-th
+                // sample: the band limit fills in between, so the noise sounds as it was made.
+                if (j % k == 0) v += k * noise.Next();
+                break;
+        }
+        phase = next - std::floor(next);
+    }
+    return size;
+}
+
+// With an empty mix, only counts the samples against the budget. Timing and the budget are
+// counted in the recipe's own samples (n), each rendered as k samples of the mix.
+void Render(const Layer& l, const Recipe& r, int64_t n, int k, std::vector<double>& mix, Ctx& c,
             size_t& budget) {
     const double sr = r.sampleRate;
+    const double rate = sr * k;
+    const int64_t total = n * k;
+    const double highest = 0.45 * sr;  // where a filter's cutoff stops, as the recipe was made
     Noise noise(l.seed);
+    std::vector<double> wave;
     for (const Note& note : l.notes) {
         if (note.start >= r.length) continue;  // a pattern longer than the clip is cut
         const auto first = static_cast<int64_t>(std::llround(note.start * sr));
@@ -500,68 +641,84 @@ void Render(const Layer& l, const Recipe& r, int64_t n, std::vector<double>& mix
         budget -= static_cast<size_t>(count);
         if (mix.empty()) continue;
 
-        const double bendTime = l.bendTime.value_or(std::max(note.held, 1.0 / sr));
-        const bool steady = l.bend == 0.0 && l.vibrato.depth == 0.0;
+        wave.assign(static_cast<size_t>(count * k), 0.0);
+        const int64_t sounding = Oscillate(l, note, sr, k, noise, wave);
         Svf svf;
         const bool sweep = l.filter && l.filter->cutoffEnd;
-        if (l.filter) svf.Tune(l.filter->cutoff, l.filter->resonance, sr);
-        double phase = 0.0;
-        for (int64_t k = 0; k < count; ++k) {
-            const double t = k / sr;
-            const double env = l.envelope.At(t, note.held);
-            if (env <= 0.0 && t > note.held) break;
-            double f = note.frequency;
-            if (!steady) {
-                double semis = l.bend * std::min(t / bendTime, 1.0) +
-                               l.vibrato.depth * std::sin(kTwoPi * l.vibrato.rate * t);
-                f *= std::pow(2.0, semis / 12.0);
-            }
-            const double dt = std::min(f / sr, 0.5);
-            double v = 0.0;
-            switch (l.wave) {
-                case Wave::Sine:
-                    v = std::sin(kTwoPi * phase);
-                    break;
-                case Wave::Square: {
-                    v = phase < l.duty ? 1.0 : -1.0;
-                    double q = phase - l.duty;
-                    if (q < 0.0) q += 1.0;
-                    // Centred, so a narrow pulse carries no offset that would click.
-                    v += Blep(phase, dt) - Blep(q, dt) - (2.0 * l.duty - 1.0);
-                    break;
-                }
-                case Wave::Triangle: {
-                    double q = phase + 0.25;
-                    q -= std::floor(q);
-                    v = 1.0 - 4.0 * std::abs(q - 0.5);
-                    break;
-                }
-                case Wave::Saw:
-                    v = 2.0 * phase - 1.0 - Blep(phase, dt);
-                    break;
-                case Wave::Noise:
-                    v = noise.Next();
-                    break;
-            }
-            phase += dt;
-            phase -= std::floor(phase);
+        if (l.filter) svf.Tune(l.filter->cutoff, l.filter->resonance, rate, highest);
+        for (int64_t j = 0; j < sounding; ++j) {
+            const double t = j / rate;
+            double v = wave[static_cast<size_t>(j)];
             if (l.filter) {
                 if (sweep) {
                     double x = std::min(t / std::max(note.held, 1.0 / sr), 1.0);
                     svf.Tune(
                         l.filter->cutoff * std::pow(*l.filter->cutoffEnd / l.filter->cutoff, x),
-                        l.filter->resonance, sr);
+                        l.filter->resonance, rate, highest);
                 }
                 v = svf.Run(v, l.filter->type);
             }
-            int64_t at = first + k;
-            if (at >= n) at %= n;  // only reached when wrapping
-            double amp = l.gain * env;
+            int64_t at = first * k + j;
+            if (at >= total) at %= total;  // only reached when wrapping
+            double amp = l.gain * l.envelope.At(t, note.held);
             if (l.tremolo.depth > 0.0)  // on the clip's clock, so a loop joins up
                 amp *= 1.0 - l.tremolo.depth * 0.5 *
-                                 (1.0 - std::cos(kTwoPi * l.tremolo.rate * (at / sr)));
+                                 (1.0 - std::cos(kTwoPi * l.tremolo.rate * (at / rate)));
             mix[static_cast<size_t>(at)] += amp * v;
         }
+    }
+}
+
+// A Kaiser-windowed sinc that passes the recipe's band up to 0.45 of its rate and is 80 dB down
+// from half its rate on, in samples of a mix made at k times that rate.
+std::vector<double> BandKernel(int k) {
+    const double pass = 0.45 / k, stop = 0.5 / k;  // cycles per sample of the mix
+    const auto half =
+        static_cast<int>(std::ceil((kStopDb - 7.95) / (2.285 * kTwoPi * (stop - pass)) / 2.0));
+    const double cutoff = (pass + stop) / 2.0;
+    std::vector<double> h(static_cast<size_t>(2 * half + 1));
+    double sum = 0.0;
+    for (int i = -half; i <= half; ++i) {
+        double x = kTwoPi * cutoff * i;
+        double v = (i == 0 ? 1.0 : std::sin(x) / x) * Kaiser(static_cast<double>(i) / half);
+        h[static_cast<size_t>(i + half)] = v;
+        sum += v;
+    }
+    for (double& v : h) v /= sum;
+    return h;
+}
+
+// Removes what the oscillators put above the recipe's band: left in, it would sound as mirror
+// images once the mixer resamples the clip. A looping clip is filtered round its seam.
+void BandLimit(std::vector<double>& mix, int k, bool wrap) {
+    const auto n = static_cast<int64_t>(mix.size());
+    if (n == 0) return;
+    const std::vector<double> h = BandKernel(k);
+    const auto taps = static_cast<int64_t>(h.size());
+    const int64_t half = taps / 2;
+    constexpr int64_t kBlock = 1024;
+    const int64_t blocks = (n + kBlock - 1) / kBlock;
+    // The clip and what the kernel reaches past its ends: silence, or the loop's other end.
+    std::vector<double> in(static_cast<size_t>(blocks * kBlock + taps - 1), 0.0);
+    for (int64_t i = -half; i < n + half; ++i) {
+        int64_t at = i;
+        if (at < 0 || at >= n) {
+            if (!wrap) continue;
+            at = (at % n + n) % n;
+        }
+        in[static_cast<size_t>(i + half)] = mix[static_cast<size_t>(at)];
+    }
+    // Tap by tap over a block of outputs, so no sum waits on the one before.
+    std::array<double, kBlock> out;
+    for (int64_t b = 0; b < blocks; ++b) {
+        out.fill(0.0);
+        const double* x = in.data() + b * kBlock;
+        for (int64_t j = 0; j < taps; ++j) {
+            const double tap = h[static_cast<size_t>(j)];
+            for (int64_t i = 0; i < kBlock; ++i) out[static_cast<size_t>(i)] += tap * x[i + j];
+        }
+        const int64_t count = std::min(kBlock, n - b * kBlock);
+        std::copy(out.begin(), out.begin() + count, mix.begin() + b * kBlock);
     }
 }
 
@@ -571,28 +728,28 @@ AudioClip SynthesizeRecipe(std::string_view json, const std::string& file, bool 
     Ctx c(file);
     Recipe r = ReadRecipe(json, c);
     const auto n = static_cast<size_t>(std::llround(r.length * r.sampleRate));
-    std::vector<double> mix(silent ? 0 : n, 0.0);
+    const int k = RenderFactor(r.sampleRate);
+    std::vector<double> mix(silent ? 0 : n * k, 0.0);
     // Bounds the work of a recipe whose notes pile up, so a bad file fails instead of stalling
     // the load for many seconds.
     size_t budget = kMaxRenderedSamples;
     for (size_t i = 0; i < r.layers.size(); ++i) {
         Ctx::Scope s(c, "layers[" + std::to_string(i) + "]");
-        Render(r.layers[i], r, static_cast<int64_t>(n), mix, c, budget);
+        Render(r.layers[i], r, static_cast<int64_t>(n), k, mix, c, budget);
     }
+    AudioClip clip;
+    clip.sampleRate = r.sampleRate * k;
     if (silent) {
-        AudioClip clip;
-        clip.sampleRate = r.sampleRate;
-        clip.samples.assign(n, 0);
+        clip.samples.assign(n * k, 0);
         return clip;
     }
+    BandLimit(mix, k, r.wrap);
     double scale = r.gain;
     if (r.normalize > 0.0) {
         double peak = 0.0;
         for (double v : mix) peak = std::max(peak, std::abs(v));
         if (peak > 0.0) scale = r.normalize / peak;
     }
-    AudioClip clip;
-    clip.sampleRate = r.sampleRate;
     clip.samples.resize(mix.size());
     for (size_t i = 0; i < mix.size(); ++i)
         clip.samples[i] =

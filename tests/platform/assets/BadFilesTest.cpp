@@ -276,7 +276,7 @@ TEST_F(BadFilesTest, ALongPatternRepeatedRendersOnlyUpToTheClipsEnd) {
         R"({"length": 0.5, "tempo": 400, "layers": [{"wave": "square", "pattern": ")" + pattern +
             R"(", "step": 0.015625, "repeat": 256, "envelope": {"release": 0}}]})",
         "Long.json");
-    EXPECT_EQ(clip.samples.size(), 11025u);
+    EXPECT_EQ(clip.Length(), 0.5);
 }
 
 TEST_F(BadFilesTest, TheCheckLoadsWhatTheCodeNamesAndRefusesFoldersAndDevices) {

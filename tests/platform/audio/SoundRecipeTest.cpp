@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <string>
 
 #include "platform/audio/ClipLibrary.h"
 #include "platform/audio/SoundRecipe.h"
@@ -26,22 +28,28 @@ int Crossings(const AudioClip& c, size_t from, size_t to) {
     return n;
 }
 
-TEST(SoundRecipe, HasTheLengthAndRateItAsksFor) {
+// Made at a whole multiple of the recipe's rate near the mixer's, a clip lasts exactly as long as
+// the recipe's own samples would.
+TEST(SoundRecipe, HasTheLengthItAsksForAtAMultipleOfItsRate) {
     struct Case {
         const char* json;
-        int rate;
-        size_t samples;
+        size_t recipeSamples;
+        int recipeRate, rate;
     } cases[] = {
-        {R"({"length": 0.5, "layers": [{"wave": "sine"}]})", 22050, 11025},
-        {R"({"length": 0.25, "sampleRate": 8000, "layers": [{"wave": "noise"}]})", 8000, 2000},
-        {R"({"length": 2, "sampleRate": 44100, "layers": [{"wave": "saw", "start": 1.5}]})", 44100,
-         88200},
+        {R"({"length": 0.5, "layers": [{"wave": "sine"}]})", 11025, 22050, 44100},
+        {R"({"length": 0.25, "sampleRate": 8000, "layers": [{"wave": "noise"}]})", 2000, 8000,
+         48000},
+        {R"({"length": 2, "sampleRate": 44100, "layers": [{"wave": "saw", "start": 1.5}]})", 88200,
+         44100, 88200},
+        {R"({"length": 0.7137, "sampleRate": 11111, "layers": [{"wave": "sine"}]})", 7930, 11111,
+         44444},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
         AudioClip clip = Make(c.json);
         EXPECT_EQ(clip.sampleRate, c.rate);
-        EXPECT_EQ(clip.samples.size(), c.samples);
+        EXPECT_EQ(clip.samples.size(), c.recipeSamples * (c.rate / c.recipeRate));
+        EXPECT_EQ(clip.Length(), static_cast<double>(c.recipeSamples) / c.recipeRate);
     }
 }
 
@@ -51,14 +59,16 @@ TEST(SoundRecipe, IsSilentWhereTheEnvelopeIsZero) {
         {"wave": "square", "frequency": 300, "start": 0.1, "duration": 0.1,
          "envelope": {"attack": 0.01, "release": 0}},
         {"wave": "noise", "start": 0.3, "envelope": {"attack": 0, "decay": 0.1, "sustain": 0}}]})");
-    auto loud = [&](size_t from, size_t to) {
-        return Peak(AudioClip{"", 10000, {clip.samples.begin() + from, clip.samples.begin() + to}});
+    // Seconds; the band limit spreads an edge by a few milliseconds.
+    auto loud = [&](double from, double to) {
+        auto at = [&](double t) { return clip.samples.begin() + std::lround(t * clip.sampleRate); };
+        return Peak(AudioClip{"", clip.sampleRate, {at(from), at(to)}});
     };
-    EXPECT_EQ(loud(0, 1000), 0);
-    EXPECT_GT(loud(1100, 2000), 10000);
-    EXPECT_EQ(loud(2001, 3000), 0);
-    EXPECT_GT(loud(3000, 3100), 10000);
-    EXPECT_EQ(loud(4001, 6000), 0);
+    EXPECT_EQ(loud(0, 0.094), 0);
+    EXPECT_GT(loud(0.11, 0.2), 10000);
+    EXPECT_EQ(loud(0.206, 0.294), 0);
+    EXPECT_GT(loud(0.3, 0.31), 10000);
+    EXPECT_EQ(loud(0.406, 0.6), 0);
 }
 
 TEST(SoundRecipe, SineHasItsFrequency) {
@@ -74,7 +84,7 @@ TEST(SoundRecipe, PatternsPlayNotesByNameOnTheBeat) {
     // One beat a second: A4, then A5 held for two beats.
     AudioClip clip = Make(R"({"length": 3, "tempo": 60, "layers": [
         {"wave": "triangle", "pattern": "A4 | A5 -", "envelope": {"attack": 0, "release": 0}}]})");
-    const size_t sec = 22050;
+    const auto sec = static_cast<size_t>(clip.sampleRate);
     EXPECT_NEAR(Crossings(clip, 0, sec) / 2.0, 440, 2);
     EXPECT_NEAR(Crossings(clip, sec, 3 * sec) / 4.0, 880, 2);
 }
@@ -82,9 +92,34 @@ TEST(SoundRecipe, PatternsPlayNotesByNameOnTheBeat) {
 TEST(SoundRecipe, SweepsFromOnePitchToTheOther) {
     AudioClip clip = Make(R"({"length": 1, "layers": [
         {"wave": "sine", "frequency": 200, "frequencyEnd": 800, "envelope": {"release": 0}}]})");
-    const size_t tenth = 2205;
+    const auto tenth = static_cast<size_t>(clip.sampleRate / 10);
     EXPECT_NEAR(Crossings(clip, 0, tenth) * 5.0, 215, 25);  // 200 Hz rising a little
     EXPECT_NEAR(Crossings(clip, clip.samples.size() - tenth, clip.samples.size()) * 5.0, 745, 30);
+}
+
+// A wave with corners or jumps has overtones past half the recipe's rate. Folded back into the
+// band they would sound as tones that are no harmonic of the note; kept, as mirror images above it
+// once the mixer resamples the clip.
+TEST(SoundRecipe, OvertonesPastTheBandNeitherFoldBackNorStay) {
+    for (const char* wave : {"saw", "square", "triangle"})
+        for (int hz : {523, 1480, 4100}) {
+            SCOPED_TRACE(testing::Message() << wave << " " << hz << " Hz");
+            AudioClip clip = Make(std::string(R"({"length": 0.6, "layers": [{"wave": ")") + wave +
+                                  R"(", "gain": 0.5, "frequency": )" + std::to_string(hz) + "}]}");
+            size_t count = 1;  // a power of two of the clip's steady middle, 0.2 to 0.4 s
+            while (count * 2 <= 0.4 * clip.sampleRate) count *= 2;
+            auto power = test::Spectrum(clip, clip.sampleRate / 20, count);
+            const double bin = static_cast<double>(clip.sampleRate) / count;
+            double harmonics = 0.0, others = 0.0;
+            for (size_t i = 0; i < power.size(); ++i) {
+                const double f = i * bin, harmonic = std::round(f / hz) * hz;
+                if (f < 30.0 || f > 11025.0) continue;
+                (harmonic > 0.0 && std::abs(f - harmonic) < 50.0 ? harmonics : others) += power[i];
+            }
+            EXPECT_LT(test::Decibels(others / harmonics), -70.0);
+            const double past = test::BandPower(power, clip.sampleRate, 11025.0, 1e9);
+            EXPECT_LT(test::Decibels(past / harmonics), -80.0);
+        }
 }
 
 TEST(SoundRecipe, NoiseRepeatsExactly) {
@@ -178,7 +213,7 @@ TEST_F(ClipFolder, LoadsRecipesAndWavFilesOncePerProcess) {
     auto beep = lib.Load("Beep");
     ASSERT_TRUE(beep);
     EXPECT_EQ(beep->name, "Beep");
-    EXPECT_EQ(beep->samples.size(), 2205u);
+    EXPECT_DOUBLE_EQ(beep->Length(), 0.1);
     EXPECT_EQ(lib.Load("Beep"), beep);
     auto hum = lib.Load("Hum");
     EXPECT_EQ(hum->sampleRate, 16000);

@@ -24,7 +24,7 @@ private:
     WaveCapture() : file_(dir_.Path() / "out.wav") {
         auto conf = dir_.Path() / "alsoft.conf";
         std::ofstream(conf) << "[general]\nchannels = mono\nsample-type = int16\n"
-                               "frequency = 22050\ndither = false\n[wave]\nfile = "
+                               "frequency = 44100\ndither = false\n[wave]\nfile = "
                             << file_.string() << "\n";
         setenv("ALSOFT_DRIVERS", "wave", 1);
         setenv("ALSOFT_CONF", conf.c_str(), 1);

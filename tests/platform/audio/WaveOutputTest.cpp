@@ -33,8 +33,8 @@ TEST(WaveOutput, APlayedClipReachesTheFile) {
         AwaitMixer(engine.Service<AudioDevice>());
     }  // closing the device finishes the file
     AudioClip written = capture.Read();
-    EXPECT_EQ(written.sampleRate, 22050);
-    EXPECT_GE(written.samples.size(), 4410u);
+    EXPECT_EQ(written.sampleRate, 44100);
+    EXPECT_GE(written.samples.size(), 8820u);
     EXPECT_GT(test::Peak(written), 8000);
 }
 
@@ -50,7 +50,7 @@ TEST(WaveOutput, MasterVolumeZeroWritesSilence) {
         AwaitMixer(engine.Service<AudioDevice>());
     }
     AudioClip written = capture.Read();
-    EXPECT_GE(written.samples.size(), 4410u);
+    EXPECT_GE(written.samples.size(), 8820u);
     EXPECT_EQ(test::Peak(written), 0);
 }
 

@@ -146,13 +146,16 @@ void RegisterPlayoffsTypes() {
         FieldList<PlayOffsTeam>()
             .Add("uIAvatarController", &PlayOffsTeam::uIAvatarController)
             .Add("frame", &PlayOffsTeam::frame)
-            .Add("score", &PlayOffsTeam::score));
+            .Add("score", &PlayOffsTeam::score)
+            .Add("name", &PlayOffsTeam::name)
+            .Add("dim", &PlayOffsTeam::dim));
     auto& reg = ComponentRegistry::Global();
     using O = PlayOffsController;
     reg.Register<O>("PlayOffsController", FieldList<O>()
                                               .Add("playoffsScriptable", &O::playoffsScriptable)
                                               .Add("playOffsTeams", &O::playOffsTeams)
                                               .Add("colors", &O::colors)
+                                              .Add("lookNames", &O::lookNames)
                                               .Add("matchBtn", &O::matchBtn)
                                               .Add("winText", &O::winText)
                                               .Add("loseText", &O::loseText)

@@ -1,5 +1,7 @@
 #include "flow/PlayOffsController.h"
 
+#include <algorithm>
+
 #include "foundation/GlobalVariables.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Widgets.h"
@@ -48,6 +50,8 @@ void PlayOffsController::FillTable() {
         HideLook(t);
         if (t.score && i + 1 < playOffsTeams.size()) t.score->text.clear();
         if (t.frame && !colors.empty()) t.frame->color = colors[0];
+        if (t.name) t.name->text.clear();
+        if (t.dim) t.dim->SetActive(false);
     }
     for (platform::SceneObject* o : {matchBtn, winText, loseText})
         if (o) o->SetActive(false);
@@ -60,11 +64,16 @@ void PlayOffsController::FillTable() {
         case 1:
             SetGroup(0, 4, true);
             SetGroup(3, 6, false);
+            DimLoser(0, 1, 4);
+            DimLoser(2, 3, 5);
             break;
         case 2:
             SetGroup(0, 4, true);
             SetGroup(3, 6, true);
             SetGroup(6, 7, false);
+            DimLoser(0, 1, 4);
+            DimLoser(2, 3, 5);
+            DimLoser(4, 5, 6);
             break;
         default:
             return;
@@ -94,7 +103,22 @@ void PlayOffsController::SetGroup(int startInd, int endInd, bool fillScore) {
         size_t colour = mine ? 2 : 1;
         if (t.frame && colour < colors.size()) t.frame->color = colors[colour];
         if (fillScore && t.score) t.score->text = std::to_string(slot.score);
+        if (t.name) {
+            auto look = static_cast<size_t>(slot.characterInd);
+            t.name->text = mine ? "YOU" : look < lookNames.size() ? lookNames[look] : "";
+        }
     }
+}
+
+void PlayOffsController::DimLoser(int a, int b, int w) {
+    if (!playoffsScriptable) return;
+    const auto& slots = playoffsScriptable->playoffsTables;
+    auto at = [](int i) { return static_cast<size_t>(i); };
+    if (at(std::max({a, b, w})) >= std::min(slots.size(), playOffsTeams.size())) return;
+    const int winner = slots[at(w)].characterInd;
+    for (int i : {a, b})
+        if (slots[at(i)].characterInd != winner && playOffsTeams[at(i)].dim)
+            playOffsTeams[at(i)].dim->SetActive(true);
 }
 
 }  // namespace hr

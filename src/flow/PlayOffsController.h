@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "flow/PlayoffsScriptable.h"
@@ -20,7 +21,9 @@ class UIAvatarController;
 struct PlayOffsTeam {
     UIAvatarController* uIAvatarController = nullptr;
     platform::Image* frame = nullptr;
-    platform::Text* score = nullptr;  // none on the champion's slot
+    platform::Text* score = nullptr;       // none on the champion's slot
+    platform::Text* name = nullptr;        // who stands there: "YOU" or the look's name
+    platform::SceneObject* dim = nullptr;  // over the slot once its match is lost
 };
 
 // The playoffs table: the bracket's rules applied to the match just played, and the seven
@@ -31,6 +34,7 @@ public:
     std::vector<PlayOffsTeam> playOffsTeams;                 // from the template, in slot order
     // Empty slot, filled slot, the player's slot (from the template).
     std::vector<platform::Color> colors;
+    std::vector<std::string> lookNames;  // each look's name as a slot shows it (from the template)
     platform::SceneObject* matchBtn = nullptr;   // from the template
     platform::SceneObject* winText = nullptr;    // from the template
     platform::SceneObject* loseText = nullptr;   // from the template
@@ -42,6 +46,8 @@ public:
     void SetOtherMatchScore(int t1, int t2, int w);
     void FillTable() override;
     void SetGroup(int startInd, int endInd, bool fillScore);
+    // Dims the loser of the pair in slots a and b once its winner stands in slot w.
+    void DimLoser(int a, int b, int w);
 
     // The slot's live picture shows the look, or goes (which stops its camera).
     static void ShowLook(PlayOffsTeam& team, int characterInd);

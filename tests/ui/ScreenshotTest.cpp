@@ -270,7 +270,8 @@ protected:
         EXPECT_NE(Table().playoffsScriptable->ind, round) << "the match never ended";
         Run(1.5f);  // the table comes in part by part
     }
-    // Each drawn slot wears its frame colour and films a character; the others stay empty.
+    // Each drawn slot wears its frame colour, films a character and names it; the others stay
+    // empty. A slot whose match is lost is dimmed, frame and figure.
     void ExpectSlots(int drawn) {
         Draw();
         const PlayoffsScriptable& b = *Table().playoffsScriptable;
@@ -279,21 +280,38 @@ protected:
             std::string slot = "Playoffs/Table/Slot" + std::to_string(i);
             platform::UiRect box = Box(At(slot));
             ASSERT_GT(box.Size().x, 10.f);
-            bool mine = b.playoffsTables[static_cast<size_t>(i)].characterInd ==
-                        GlobalVariables::playerCharacterInd;
+            const int look = b.playoffsTables[static_cast<size_t>(i)].characterInd;
+            bool mine = look == GlobalVariables::playerCharacterInd;
+            // Lost: a semi-finalist once the final is drawn, a finalist once the champion is.
+            const int next = i < 4 ? 4 + i / 2 : i < 6 ? 6 : -1;
+            const bool lost = next >= 0 && next < drawn &&
+                              b.playoffsTables[static_cast<size_t>(next)].characterInd != look;
+            EXPECT_EQ(At(slot + "/Dim").IsActiveInHierarchy(), lost);
             const platform::Color& c = Table().colors[i >= drawn ? 0 : mine ? 2 : 1];
             Vec3 edge = Pixel({box.min.x + 2.f, box.Centre().y});
-            EXPECT_LT(glm::length(edge - Vec3(c.r, c.g, c.b)), 0.06f);
+            if (lost)
+                EXPECT_LT(glm::length(edge), 0.5f * glm::length(Vec3(c.r, c.g, c.b)));
+            else
+                EXPECT_LT(glm::length(edge - Vec3(c.r, c.g, c.b)), 0.06f);
             platform::SceneObject& avatar = At(slot + "/Avatar");
             EXPECT_EQ(avatar.IsActiveInHierarchy(), i < drawn);
-            if (i >= drawn) continue;
-            // A filmed character, not the plain plate behind it.
+            if (i >= drawn) {
+                EXPECT_EQ(Label(slot + "/Name")->text, "");
+                continue;
+            }
+            const auto& names = Table().lookNames;
+            ASSERT_LT(static_cast<size_t>(look), names.size());
+            ExpectShows(slot + "/Name", mine ? "YOU" : names[static_cast<size_t>(look)]);
+            Draw();
+            // A filmed character, not the plain plate behind it; under the dimming, a quarter as
+            // bright.
             platform::UiRect a = Box(avatar);
             Vec3 plate = Pixel({a.min.x + 1.f, a.min.y + 1.f});
+            const float apart = lost ? 0.05f : 0.2f;
             int figure = 0;
             for (int y = int(a.min.y); y < int(a.max.y); y += 2)
                 for (int x = int(a.min.x); x < int(a.max.x); x += 2)
-                    if (glm::length(Pixel({x + 0.5f, y + 0.5f}) - plate) > 0.2f) ++figure;
+                    if (glm::length(Pixel({x + 0.5f, y + 0.5f}) - plate) > apart) ++figure;
             EXPECT_GT(figure, 60);
         }
     }

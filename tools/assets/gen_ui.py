@@ -9,7 +9,7 @@ import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from gen_templates import ZERO, clean, dump, eased, obj, write_assets  # noqa: E402
+from gen_templates import LOOKS, ZERO, clean, dump, eased, obj, write_assets  # noqa: E402
 
 WHITE = "#ffffff"
 INK = "#1b1f3b"
@@ -198,14 +198,19 @@ def challenger():
 # Empty slot, filled slot, the player's slot.
 PLAYOFF_FRAMES = ["#3a3f5c", "#cfd8ff", GOLD]
 # Slot centres on the table: the two semi-finals, the finalists, the champion.
-PLAYOFF_SLOTS = [(-390, 300), (-140, 300), (140, 300), (390, 300), (-265, -90), (265, -90),
+# The semi-finals stand under the crowd switch at the top left.
+PLAYOFF_SLOTS = [(-390, 270), (-140, 270), (140, 270), (390, 270), (-265, -90), (265, -90),
                  (0, -500)]
 
 
 def playoff_slot(i):
-    # The table picks each slot's look itself.
-    figure = avatar("Avatar", (0, 28), (220, 260), auto=False)
-    children = [obj("Inner", components=[rect((0, 0), (220, 320)), image(INK, 26)]), figure]
+    # The table picks each slot's look itself, and names it over the figure.
+    figure = avatar("Avatar", (0, 12), (220, 228), auto=False)
+    # Over the frame and the figure of a slot whose match is lost; its name and score stay
+    # readable on it.
+    dim = obj("Dim", active=False, components=[rect((0, 0), (240, 340)), image("#0b0d1fb8", 34)])
+    children = [obj("Inner", components=[rect((0, 0), (220, 320)), image(INK, 26)]), figure, dim,
+                label("Name", "", 30, (0, 140), (220, 40), WHITE)]
     if i < 6:  # the champion has no score of its own
         children.append(label("Score", "", 52, (0, -128), (180, 56), WHITE))
     return obj("Slot%d" % i, components=[rect(PLAYOFF_SLOTS[i], (240, 340)),
@@ -220,9 +225,9 @@ def playoffs():
     table = obj("Table", active=False, components=[stretch()], children=[
         label("Title", "PLAYOFFS", 84, (0, 820), (800, 120), GOLD),
         # Below the sound and crowd switches at the top left.
-        label("Semis", "SEMI-FINALS", 40, (0, 520), (600, 60), "#c7d0ff"),
-        bar("PairA", (-265, 112), (258, 8)), bar("DownA", (-265, 96), (8, 32)),
-        bar("PairB", (265, 112), (258, 8)), bar("DownB", (265, 96), (8, 32)),
+        label("Semis", "SEMI-FINALS", 40, (0, 490), (600, 60), "#c7d0ff"),
+        bar("PairA", (-265, 92), (258, 8)), bar("DownA", (-265, 86), (8, 12)),
+        bar("PairB", (265, 92), (258, 8)), bar("DownB", (265, 86), (8, 12)),
         label("Final", "FINAL", 48, (0, -90), (240, 70), "#c7d0ff"),
         label("Champion", "CHAMPION", 40, (0, -295), (400, 60), GOLD),
     ] + [playoff_slot(i) for i in range(7)] + [
@@ -241,8 +246,11 @@ def playoffs():
         "playoffsScriptable": "playoffs/PlayoffsScriptable",
         "playOffsTeams": [{"uIAvatarController": "Playoffs/Table/Slot%d/Avatar" % i,
                            "frame": "Playoffs/Table/Slot%d" % i,
-                           "score": "Playoffs/Table/Slot%d/Score" % i if i < 6 else None}
+                           "score": "Playoffs/Table/Slot%d/Score" % i if i < 6 else None,
+                           "name": "Playoffs/Table/Slot%d/Name" % i,
+                           "dim": "Playoffs/Table/Slot%d/Dim" % i}
                           for i in range(7)],
+        "lookNames": [look[0].upper() for look in LOOKS],
         "colors": PLAYOFF_FRAMES,
         "matchBtn": "Playoffs/Buttons/NextMatch",
         "winText": "Playoffs/Table/Win",

@@ -10,6 +10,7 @@
 #include "game/GameTypes.h"
 #include "platform/assets/Resources.h"
 #include "platform/assets/Scenes.h"
+#include "platform/assets/Template.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/DebugLog.h"
 #include "platform/core/Engine.h"
@@ -17,9 +18,11 @@
 #include "platform/input/Controls.h"
 #include "platform/input/DeviceInput.h"
 #include "platform/storage/SettingsStore.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/ui/Widgets.h"
 #include "support/ShippedAssets.h"
 #include "support/TempDir.h"
+#include "ui/GameUIController.h"
 
 namespace hr {
 namespace {
@@ -107,6 +110,45 @@ namespace {
 
 // A match stopped by its button, Escape, a gamepad's start or the game going out of sight: the
 // clock and the play stand still, taps shoot nothing, and its menu goes back, anew or away.
+// The HUD only shows: a tap on the scores, the clock or the slam-dunk bar shoots like a tap beside
+// them; the pause button stays a button.
+TEST_F(MenuFlow, ATapOnTheHudShootsButOnItsPauseButtonDoesNot) {
+    platform::Engine engine(Options(dir));
+    platform::Scenes::Load(engine, "Level");
+    ASSERT_TRUE(RunUntilScene(engine, "Level", 2.f));
+    Run(engine, 4.f);
+    auto* ui = engine.GetScene().Find<GameUIController>(true);
+    ASSERT_NE(ui, nullptr);
+    struct Case {
+        const char* path;
+        bool shoots;
+    } cases[] = {{"HUD/PlayerScore", true},
+                 {"HUD/OppScore", true},
+                 {"HUD/Clock", true},
+                 {"HUD/SlamDunkBar", true},
+                 {"PauseButton", false}};
+    auto& input = engine.Service<platform::DeviceInput>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        platform::SceneObject* part = platform::FindByPath(ui->Object(), c.path);
+        ASSERT_TRUE(part && part->IsActiveInHierarchy());
+        platform::Vec2 at{-1.f};
+        for (const platform::UiNode& n : engine.Service<platform::UiSystem>().Layout())
+            if (n.object == part) at = n.rect.Centre();
+        ASSERT_GT(at.x, 0.f);
+        input.PointerDown(1, at);
+        engine.Tick(1.f / 60.f);
+        input.PointerUp(1, at);
+        engine.Tick(1.f / 60.f);
+        EXPECT_EQ(engine.Service<platform::Controls>().ShotReleasedThisFrame(), c.shoots);
+        if (!c.shoots) {
+            ASSERT_TRUE(engine.GetTime().paused) << "the button did its own work";
+            ui->ResumeBtn();
+        }
+        engine.Tick(1.f / 60.f);
+    }
+}
+
 TEST_F(MenuFlow, APausedMatchStandsStillUntilResumedRestartedOrLeft) {
     struct Case {
         const char* how;    // "button", a key's name, or "background"

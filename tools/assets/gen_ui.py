@@ -107,13 +107,15 @@ def hud():
                       components=[rect((0, -18), (track_w + 8, track_h + 8)),
                                   image("#ffffff1f", (track_h + 8) // 2)]),
               ])
-    return obj("HUD", components=[stretch()], children=[
-        score_panel("PlayerScore", "YOU", PLAYER, (0, 1), (0, 1), 36),
-        score_panel("OppScore", "RIVAL", RIVAL, (1, 1), (1, 1), -36),
-        obj("Clock", components=[rect((0, -40), (330, 130), (0.5, 1), pivot=(0.5, 1)),
-                                 image(PANEL, 30)],
-            children=[label("Time", "03 : 00", 50, box=(330, 130))]),
-        bar,
+    clock = obj("Clock", components=[rect((0, -40), (330, 130), (0.5, 1), pivot=(0.5, 1)),
+                                     image(PANEL, 30)],
+                children=[label("Time", "03 : 00", 50, box=(330, 130))])
+    shown = [score_panel("PlayerScore", "YOU", PLAYER, (0, 1), (0, 1), 36),
+             score_panel("OppScore", "RIVAL", RIVAL, (1, 1), (1, 1), -36), clock, bar]
+    # Only shown: a tap on the scores, the clock or the bar is a shot like a tap beside them.
+    for part in shown:
+        part["components"].append({"type": "GroupAlpha", "alpha": 1, "interactable": False})
+    return obj("HUD", components=[stretch()], children=shown + [
         # The stick's area: it answers only inside, and only while this shows. Where it sits
         # and how big it is come from the stored setting.
         obj("Joystick", components=[rect((0, 0), (0, 0), (0, 0), (1, 0.45)),

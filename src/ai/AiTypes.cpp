@@ -35,8 +35,9 @@ void RegisterAiTypes() {
         "NPCController", FieldList<NPCController>().Add("layerMask", &NPCController::layerMask));
     reg.Register<DynamicDiffuculty>(
         "DynamicDiffuculty",
-        FieldList<DynamicDiffuculty>().Add("diffucultyScriptables",
-                                           &DynamicDiffuculty::diffucultyScriptables));
+        FieldList<DynamicDiffuculty>()
+            .Add("diffucultyScriptables", &DynamicDiffuculty::diffucultyScriptables)
+            .Add("firstLevel", &DynamicDiffuculty::firstLevel));
 }
 
 }  // namespace hr

@@ -22,6 +22,10 @@ template <class T>
 T Clamp(T v, Config::pair range) {
     return std::clamp(v, static_cast<T>(range.x), static_cast<T>(range.y));
 }
+
+int LastEntry(size_t count) {
+    return std::max(static_cast<int>(count) - 1, 0);
+}
 }  // namespace
 
 void DynamicDiffuculty::OnFirstFrame() {
@@ -30,7 +34,7 @@ void DynamicDiffuculty::OnFirstFrame() {
     int stored = 0;
     if (auto* s = GetEngine().Settings()) stored = s->GetInt(Config::PP_NPC_Diffuculty, 0);
     // A list shortened since the index was stored must not be read past its end.
-    if (!diffucultyScriptables.empty()) stored = std::clamp(stored, 0, LastIndex());
+    stored = Bounded(stored);
     GlobalVariables::diffucultyInd = stored;
     startDiffuculty = stored;
     GetValues();
@@ -44,9 +48,18 @@ void DynamicDiffuculty::OnActivate() {
     subscriptions.Add(e.OnGameOver, this, &DynamicDiffuculty::GameOver);
 }
 
+int DynamicDiffuculty::Lowest() const {
+    // A first level outside the list would leave level 0 without values.
+    return -std::clamp(firstLevel, 0, LastEntry(diffucultyScriptables.size()));
+}
+
+int DynamicDiffuculty::Highest() const {
+    return Lowest() + LastEntry(diffucultyScriptables.size());
+}
+
 void DynamicDiffuculty::GetValues() {
     if (diffucultyScriptables.empty()) return;
-    int index = std::clamp(GlobalVariables::diffucultyInd, 0, LastIndex());
+    int index = Bounded(GlobalVariables::diffucultyInd) - Lowest();
     const DiffucultyScriptable* d = diffucultyScriptables[index].get();
     if (!d) return;
     CharacterManagerSC* npc = GlobalVariables::npcManager.Get();
@@ -74,8 +87,7 @@ void DynamicDiffuculty::GetValues() {
 }
 
 void DynamicDiffuculty::Store(int index) {
-    GlobalVariables::diffucultyInd =
-        diffucultyScriptables.empty() ? 0 : std::clamp(index, 0, LastIndex());
+    GlobalVariables::diffucultyInd = Bounded(index);
     if (auto* s = GetEngine().Settings())
         s->SetInt(Config::PP_NPC_Diffuculty, GlobalVariables::diffucultyInd);
 }

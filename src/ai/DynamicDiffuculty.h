@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -13,9 +14,11 @@ class NPCController;
 // Adapts the opponent to the player: a stored level between matches, nudges within one.
 class DynamicDiffuculty : public platform::Component {
 public:
-    // The index into this list is the difficulty.
+    // The difficulty counts from firstLevel in this list: a new player's level is 0, and the
+    // levels before it, below 0, are reached only by losing.
     std::vector<std::shared_ptr<const DiffucultyScriptable>>
         diffucultyScriptables;  // from the template, weakest first
+    int firstLevel = 0;         // from the template
     NPCController* nPCController = nullptr;
     CharacterTalentController* characterTalentController = nullptr;
     int startDiffuculty = 0;
@@ -34,7 +37,9 @@ public:
     void GameOver(bool playerWin, bool draw);
 
 private:
-    int LastIndex() const { return static_cast<int>(diffucultyScriptables.size()) - 1; }
+    int Lowest() const;
+    int Highest() const;
+    int Bounded(int difficulty) const { return std::clamp(difficulty, Lowest(), Highest()); }
     void Store(int index);
     void StepDefenceSpread(float step);
     void StepAttackInterval(float step);

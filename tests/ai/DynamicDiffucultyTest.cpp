@@ -22,7 +22,9 @@ struct Difficulty : NpcScene {
     explicit Difficulty(const TempDir& dir, std::optional<int> stored = std::nullopt)
         : NpcScene(NpcSceneOptions{false, dir.Path(), stored}) {}
 
-    const DiffucultyScriptable& Level(int i) const { return *dd->diffucultyScriptables.at(i); }
+    const DiffucultyScriptable& Level(int level) const {
+        return *dd->diffucultyScriptables.at(level + dd->firstLevel);
+    }
     int Stored() { return engine.Settings()->GetInt(Config::PP_NPC_Diffuculty, -100); }
     void Score(int player, int npcScore, bool playerSide) {
         GlobalVariables::playerStats.score = player;
@@ -78,11 +80,13 @@ struct Difficulty : NpcScene {
 TEST(DynamicDiffuculty, ShipsLevelsThatDifferAndGrowStronger) {
     TempDir dir;
     Difficulty s(dir);
-    ASSERT_EQ(s.dd->diffucultyScriptables.size(), 6u);
-    for (int i = 1; i < 6; ++i) {
+    ASSERT_EQ(s.dd->diffucultyScriptables.size(), 7u);
+    EXPECT_EQ(s.dd->firstLevel, 1);  // one level below a new player's
+    for (int level = 0; level <= 5; ++level) {
         // A check that compares values against a level would pass for the wrong level otherwise.
-        EXPECT_LT(s.Level(i).attackNumeratorUpdateTime, s.Level(i - 1).attackNumeratorUpdateTime);
-        EXPECT_GT(s.Level(i).twoPointPercentage, s.Level(i - 1).twoPointPercentage);
+        const DiffucultyScriptable &weaker = s.Level(level - 1), &d = s.Level(level);
+        EXPECT_LT(d.attackNumeratorUpdateTime, weaker.attackNumeratorUpdateTime);
+        EXPECT_GT(d.twoPointPercentage, weaker.twoPointPercentage);
     }
 }
 
@@ -97,7 +101,8 @@ TEST(DynamicDiffuculty, StartsFromTheStoredIndexKeptInsideTheList) {
         {5, 5},
         {6, 5},  // the list was shortened since
         {40, 5},
-        {-2, 0},
+        {-1, -1},  // below a new player's level, after losing
+        {-2, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored ? std::to_string(*c.stored) : std::string("absent"));
@@ -181,7 +186,7 @@ TEST(DynamicDiffuculty, ValueOutsideItsRangeStaysUntilItsFirstNudge) {
     auto slow = std::make_shared<DiffucultyScriptable>(s.Level(0));
     slow->attackNumeratorUpdateTime = 0.9f;
     slow->looseBallPercentage = 130;
-    s.dd->diffucultyScriptables[0] = slow;
+    s.dd->diffucultyScriptables[s.dd->firstLevel] = slow;
     s.dd->GetValues();
     EXPECT_FLOAT_EQ(s.npc->attackNumeratorUpdateTime, 0.9f);
     EXPECT_EQ(s.b->looseBallPercentage, 130);
@@ -238,16 +243,20 @@ TEST(DynamicDiffuculty, MatchEndAddsATenthOfTheLeadForTheNextMatch) {
         int player, npc;
         int stored;
     } cases[] = {
-        {1, 12, 0, 5},   // +3 in the match, +1 at the end
-        {0, 12, 0, 4},   //
-        {2, 12, 0, 5},   // 6 clamped
-        {0, 9, 0, 2},    // +2, +0
-        {0, 10, 0, 3},   // +2, +1
-        {3, 7, 7, 3},    // a draw keeps the in-match shift, 0 here
-        {3, 9, 5, 4},    // a narrow win: +1, +0
-        {5, 0, 10, 1},   // -3, -1
-        {4, 0, 20, 0},   // -6 clamped, then -2 clamped
-        {2, 20, 20, 2},  //
+        {1, 12, 0, 5},     // +3 in the match, +1 at the end
+        {0, 12, 0, 4},     //
+        {2, 12, 0, 5},     // 6 clamped
+        {0, 9, 0, 2},      // +2, +0
+        {0, 10, 0, 3},     // +2, +1
+        {3, 7, 7, 3},      // a draw keeps the in-match shift, 0 here
+        {3, 9, 5, 4},      // a narrow win: +1, +0
+        {5, 0, 10, 1},     // -3, -1
+        {4, 0, 20, -1},    // -6 clamped, then -2 clamped
+        {2, 20, 20, 2},    //
+        {0, 9, 12, -1},    // a new player's narrow loss: -1, +0, the level below
+        {0, 0, 12, -1},    // -4 and -1, both clamped
+        {-1, 12, 8, 0},    // back up: +1, +0
+        {-1, 14, 12, -1},  // a narrow win from below keeps it: +0, +0
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "from " << c.start << ", " << c.player << ":" << c.npc);

@@ -71,10 +71,11 @@ TEST_P(WholeMatch, EndsOnceWithConsistentScoresAndTheBallAlwaysBack) {
         // The stored difficulty: the start, moved by the final lead within the match (a
         // quarter of a lead, a third of a deficit), then a tenth of the lead at the end.
         int lead = r.player.score - r.npc.score;
-        int last = 5;  // six levels
-        int inMatch = std::clamp(r.difficultyStart + (lead > 0 ? lead / 4 : lead / 3), 0, last);
+        int lowest = -1, last = 5;  // one level below a new player's, five above
+        int inMatch =
+            std::clamp(r.difficultyStart + (lead > 0 ? lead / 4 : lead / 3), lowest, last);
         if (lead == 0 || r.player.score + r.npc.score == 0) inMatch = r.difficultyStart;
-        EXPECT_EQ(r.difficultyStored, std::clamp(inMatch + lead / 10, 0, last));
+        EXPECT_EQ(r.difficultyStored, std::clamp(inMatch + lead / 10, lowest, last));
         std::printf(
             "seed %llu: %s  ball out %.2f s, loose %.2f s, locked in play %.2f s (by a power-up "
             "%.2f s), without action %.2f s, opponent's hold %.2f s\n",

@@ -700,8 +700,9 @@ def character(kind):
         "particleTrailHolder": "Model/TrailHolder",
         "grabBallTrigger": "Model/GrabBall",
         "pointTrigger": "Model/PointSensor",
-        "looseBallPercentage": 25 if player else DIFFICULTIES[0]["looseBallPercentage"],
-        "cantStealBallPercentage": 35 if player else DIFFICULTIES[0]["cantStealBallPercentage"],
+        "looseBallPercentage": 25 if player else DIFFICULTIES[DIFF_FIRST]["looseBallPercentage"],
+        "cantStealBallPercentage":
+            35 if player else DIFFICULTIES[DIFF_FIRST]["cantStealBallPercentage"],
         "mover": ".",
         "rgBody": ".",
         "colider": ".",
@@ -712,7 +713,7 @@ def character(kind):
         talents.update(twoPointPercentage=70, threePointPercentage=50, fivePointPercentage=25)
     else:
         for k in ("twoPointPercentage", "threePointPercentage", "fivePointPercentage"):
-            talents[k] = DIFFICULTIES[0][k]
+            talents[k] = DIFFICULTIES[DIFF_FIRST][k]
     model = obj("Model", components=[
         manager,
         talents,
@@ -761,7 +762,8 @@ def character(kind):
             # Only the player's layer: the opponent's rays must not stop at zones or itself.
             {"type": "NPCController", "layerMask": 1 << LAYER_PLAYER},
             {"type": "DynamicDiffuculty",
-             "diffucultyScriptables": ["npcDiff/" + d["file"] for d in DIFFICULTIES]},
+             "diffucultyScriptables": ["npcDiff/" + d["file"] for d in DIFFICULTIES],
+             "firstLevel": DIFF_FIRST},
         ]
     # A full-height volume on the body's layer, so a ray cast at floor height still meets the
     # character (the body sphere only touches the floor at one point).
@@ -1369,12 +1371,15 @@ CURVES = {
 # ---------------------------------------------------------------------------------------------
 # Opponent difficulty, weakest first: the index rises while the player leads.
 
-_DIFF_NAMES = ["Rookie", "Amateur", "Pro", "Veteran", "AllStar", "Legend"]
+_DIFF_NAMES = ["Beginner", "Rookie", "Amateur", "Pro", "Veteran", "AllStar", "Legend"]
+DIFF_FIRST = 1  # Rookie, a new player's level 0; Beginner below it is reached only by losing
 _DIFF_ROWS = [
     # 2pt, 3pt, 5pt, attack, defence, wander, cantSteal, loose, power-up delay, shoot delay,
-    # open-shot player distance, at-position distance, emergency distance. The weakest level still
-    # attacks and wins about half its first matches against a weak player; the others step
-    # evenly toward the strongest.
+    # open-shot player distance, at-position distance, emergency distance. Rookie still attacks
+    # and wins about two in five first matches against a weak player; the others step evenly
+    # toward the strongest. Beginner is several steps softer, not one: whoever trails Rookie by
+    # three or loses to it needs a real chance, and a single step barely helps.
+    (60, 40, 16, 0.5, 0.6, 2.6, 70, 36, (3.0, 4.0), (0.7, 1.2), 3.0, 0.8, 1.2),
     (72, 50, 24, 0.32, 0.4, 1.6, 50, 24, (1.2, 2.0), (0.45, 0.8), 2.6, 1.1, 2.0),
     (75, 53, 27, 0.28, 0.34, 1.36, 42, 20, (1.01, 1.72), (0.4, 0.73), 2.48, 1.2, 2.4),
     (77, 56, 30, 0.23, 0.28, 1.12, 34, 16, (0.82, 1.44), (0.35, 0.66), 2.36, 1.3, 2.8),
@@ -1385,7 +1390,7 @@ _DIFF_ROWS = [
 DIFFICULTIES = []
 for _i, (_name, _r) in enumerate(zip(_DIFF_NAMES, _DIFF_ROWS)):
     DIFFICULTIES.append({
-        "file": "Level%d_%s" % (_i, _name),
+        "file": "Level%d_%s" % (_i - DIFF_FIRST, _name),
         "twoPointPercentage": _r[0],
         "threePointPercentage": _r[1],
         "fivePointPercentage": _r[2],
